@@ -1,0 +1,64 @@
+/* Resource ids shared by zorvane.rc and the program. */
+#ifndef ZORVANE_RESOURCE_H
+#define ZORVANE_RESOURCE_H
+
+/* String table */
+#define IDS_PROTECTED_KEY 1000
+#define IDS_INI_FILE 1001
+#define IDS_PASSWORD_SECTION 1002
+#define IDS_PASSWORD_KEY 1003
+#define IDS_MISMATCH 1004
+#define IDS_CHANGE_PASSWORD_CAPTION 1005
+#define IDS_WRONG_OLD_PASSWORD 1006
+#define IDS_SECTION_NAME 1007
+#define IDS_NO_HELP_MEMORY 1008
+#define IDS_PASSWORD_HELP_FILE 1009
+
+/* Dialogs */
+#define DLG_CHANGE_PASSWORD 2000
+#define DLG_GET_PASSWORD 2001
+#define DLG_INVALID_PASSWORD 2002
+#define DLG_SETUP 2003
+
+/* Icon group */
+#define ID_APP_ICON 100
+
+/* Controls that no procedure addresses */
+#define IDC_STATIC (-1)
+
+/* Setup dialog (2003) */
+#define IDC_LINE1_LABEL 3
+#define IDC_LINE2_LABEL 4
+#define IDC_LINE3_LABEL 5
+#define IDC_SOUND 106
+#define IDC_PASSWORD_PROTECTED 108
+#define IDC_SET_PASSWORD 109
+#define IDC_SETUP_HELP 110
+#define IDC_LINE1_COUNT 1006
+#define IDC_LINE1_SPIN 1007
+#define IDC_LINE2_COUNT 1008
+#define IDC_LINE2_SPIN 1009
+#define IDC_LINE3_COUNT 1010
+#define IDC_LINE1_COLOUR 1011
+#define IDC_LINE2_COLOUR 1012
+#define IDC_LINE3_SPIN 1013
+#define IDC_LINE3_COLOUR 1014
+#define IDC_COLOURS_HEADING 1015
+#define IDC_LINES_HEADING 1016
+#define IDC_CLEAR_SCREEN 1017
+
+/* Password prompt (2001) and wrong-password notice (2002) */
+#define IDC_PASSWORD_LABEL 103
+#define IDC_PASSWORD_FIELD 107
+#define IDC_PROMPT_ICON 108
+
+/* Change-password dialog (2000) */
+#define IDC_OLD_LABEL 100
+#define IDC_NEW_LABEL 101
+#define IDC_RETYPE_LABEL 102
+#define IDC_OLD_FIELD 104
+#define IDC_NEW_FIELD 105
+#define IDC_RETYPE_FIELD 106
+#define IDC_PASSWORD_HELP 109
+
+#endif

@@ -1,0 +1,157 @@
+#include "core/trace.h"
+
+#include "core/config.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+
+namespace win16::trace {
+namespace {
+
+struct State {
+    int depth = 0;
+    std::function<void(std::string_view)> sink;
+    FILE* file = nullptr;
+    bool file_opened = false;
+    std::map<uintptr_t, uintptr_t> secrets; // start -> end
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+FILE* trace_file() {
+    State& s = state();
+    if (!s.file_opened) {
+        s.file_opened = true;
+        if (!config().trace.empty())
+            s.file = std::fopen(config().trace.c_str(), "w");
+    }
+    return s.file;
+}
+
+void write_line(const std::string& line) {
+    State& s = state();
+    if (s.sink) {
+        s.sink(line);
+        return;
+    }
+    if (FILE* f = trace_file()) {
+        std::fputs(line.c_str(), f);
+        std::fputc('\n', f);
+        std::fflush(f);
+    }
+}
+
+} // namespace
+
+bool enabled() {
+    State& s = state();
+    return s.sink || trace_file();
+}
+
+void set_sink(std::function<void(std::string_view)> sink) { state().sink = std::move(sink); }
+
+void mark_secret(const void* p, size_t size) {
+    if (!p || size == 0)
+        return;
+    clear_secret(p, size);
+    auto start = reinterpret_cast<uintptr_t>(p);
+    state().secrets[start] = start + size;
+}
+
+void clear_secret(const void* p, size_t size) {
+    auto& secrets = state().secrets;
+    auto start = reinterpret_cast<uintptr_t>(p);
+    auto end = start + size;
+    for (auto it = secrets.begin(); it != secrets.end();) {
+        if (it->first < end && start < it->second)
+            it = secrets.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool is_secret(const void* p) {
+    auto& secrets = state().secrets;
+    auto address = reinterpret_cast<uintptr_t>(p);
+    auto it = secrets.upper_bound(address);
+    if (it == secrets.begin())
+        return false;
+    --it;
+    return address < it->second;
+}
+
+std::string quote(const char* text) {
+    std::string out = "\"";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        switch (*p) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (*p < 0x20 || *p >= 0x7F) {
+                char octal[8];
+                std::snprintf(octal, sizeof octal, "\\%03o", *p);
+                out += octal;
+            } else {
+                out += static_cast<char>(*p);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string Call::format_text(const char* text) {
+    if (!text)
+        return "0";
+    auto value = reinterpret_cast<uintptr_t>(text);
+    if ((value >> 16) == 0) // MAKEINTRESOURCE
+        return std::to_string(value);
+    if (is_secret(text))
+        return "***";
+    return quote(text);
+}
+
+void Call::open(const char* name) {
+    State& s = state();
+    name_ = name;
+    active_ = s.depth == 0 && enabled();
+    ++s.depth;
+}
+
+void Call::add(const OutText& out) {
+    const char* text = out.text;
+    args_.push_back(Arg{{}, [text] { return format_text(text); }});
+}
+
+void Call::finish(const std::string& result) {
+    finished_ = true;
+    std::string line = name_;
+    line += '(';
+    for (size_t i = 0; i < args_.size(); ++i) {
+        if (i)
+            line += ", ";
+        line += args_[i].deferred ? args_[i].deferred() : args_[i].text;
+    }
+    line += ')';
+    if (!result.empty())
+        line += " = " + result;
+    write_line(line);
+}
+
+Call::~Call() {
+    --state().depth;
+    if (active_ && !finished_)
+        finish({});
+}
+
+ProgramScope::ProgramScope() : saved_depth_(state().depth) { state().depth = 0; }
+
+ProgramScope::~ProgramScope() { state().depth = saved_depth_; }
+
+} // namespace win16::trace

@@ -1,0 +1,26 @@
+// Device contexts as the window manager hands them out: each draws onto a
+// surface, offset to a window's client origin and clipped to what of the
+// window is visible.
+#pragma once
+
+#include "gdi/region.h"
+#include "gdi/surface.h"
+
+#include <windows.h>
+
+namespace win16::gdi {
+
+struct DcTarget {
+    Surface* surface = nullptr;
+    Point origin;  // where the logical point (0, 0) lies on the surface
+    Region clip;   // in surface coordinates; nothing outside it is drawn
+};
+
+// A new device context with the default objects selected; 0 when none can be made.
+HDC create_dc(const DcTarget& target);
+// The window moved or was covered: later drawing follows the new target.
+void retarget_dc(HDC dc, const DcTarget& target);
+// Frees the context; its selected objects stay alive. False for a stale handle.
+bool delete_dc(HDC dc);
+
+} // namespace win16::gdi

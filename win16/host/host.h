@@ -1,0 +1,87 @@
+// The one interface between the layer and the outside world.
+//
+// What the layer may rely on:
+// - screen_size() is fixed for the life of the host.
+// - present() is called with the rectangles of the screen that changed; the
+//   host shows at least those, and may read the surface only during the call.
+// - wait_event() returns the next input event, or nothing once the deadline
+//   (a now_ms() value) has passed. The headless host's clock jumps there.
+// - now_ms() is a monotonic millisecond clock; calendar_seconds() the time
+//   of day that the program sees, moving with it.
+// - Cursor calls take screen coordinates.
+// - audio() is null when there is no sound device.
+#pragma once
+
+#include "gdi/geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace win16 {
+
+class Surface;
+class AudioOutput;
+
+struct HostEvent {
+    enum class Kind {
+        MouseMove,   // x, y
+        ButtonDown,  // x, y, button
+        ButtonUp,    // x, y, button
+        KeyDown,     // vk, repeat, text: the characters the key types (WM_CHAR), if any
+        KeyUp,       // vk
+        Text,        // text typed without a key of its own (composed), Windows ANSI
+        CloseRequest // the user asked the host to close (window manager close)
+    };
+    enum Button { Left = 0, Right = 1, Middle = 2 };
+    enum Modifier { Shift = 1, Ctrl = 2, Alt = 4 };
+
+    Kind kind = Kind::MouseMove;
+    int x = 0;
+    int y = 0;
+    int button = Left;
+    uint16_t vk = 0;       // Windows virtual-key code
+    bool repeat = false;
+    unsigned modifiers = 0; // held at the time of the event
+    std::string text;
+};
+
+// How the program wants to be shown: a screen saver's run mode covers the
+// display; anything else is a desktop in an ordinary window.
+enum class HostMode { Desktop, Fullscreen };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual Size screen_size() const = 0;
+    // The screen, created once by the host (possibly over its own pixels).
+    virtual Surface& screen() = 0;
+    virtual void present(std::span<const Rect> changed) = 0;
+
+    virtual std::optional<HostEvent> wait_event(uint64_t deadline_ms) = 0;
+    virtual uint64_t now_ms() const = 0;
+    virtual long long calendar_seconds() const = 0;
+
+    virtual void show_cursor(bool shown) = 0;
+    virtual Point cursor_pos() const = 0;
+    virtual void set_cursor_pos(Point p) = 0;
+
+    // The picture of the desktop as it was when the program started, drawn
+    // onto the screen before the first window appears.
+    virtual void draw_desktop(Surface& screen) = 0;
+
+    virtual AudioOutput* audio() = 0;
+
+    // The window that covers the screen is topmost: the host goes fullscreen.
+    virtual void set_fullscreen(bool fullscreen) = 0;
+};
+
+// The host chosen by WIN16_HOST, or by whether a display is there. Prints a
+// clear message and returns null when none can be had.
+std::unique_ptr<Host> create_host(HostMode mode);
+
+} // namespace win16

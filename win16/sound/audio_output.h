@@ -1,0 +1,21 @@
+// A sound device, as a host offers it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace win16 {
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+
+    // The device's rate; play() takes mono 16-bit samples at this rate.
+    virtual int sample_rate() const = 0;
+    // Stops what is playing and starts these samples in the background.
+    virtual void play(std::vector<int16_t> samples) = 0;
+    // Stops what is playing; when it returns, nothing plays.
+    virtual void stop() = 0;
+};
+
+} // namespace win16

@@ -113,7 +113,7 @@ std::string Call::format_text(const char* text) {
     if ((value >> 16) == 0) // MAKEINTRESOURCE
         return std::to_string(value);
     if (is_secret(text))
-        return "***";
+        return "\"***\"";
     return quote(text);
 }
 

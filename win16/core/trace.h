@@ -75,7 +75,7 @@ private:
 
     template <class T> static std::string format(const T& value) {
         if constexpr (std::is_same_v<T, Secret>)
-            return "***";
+            return "\"***\"";
         else if constexpr (std::is_same_v<T, Raw>)
             return value.text;
         else if constexpr (std::is_same_v<T, std::nullptr_t>)

@@ -7,7 +7,7 @@
 namespace win16 {
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
 
     // The device's rate; play() takes mono 16-bit samples at this rate.

@@ -400,4 +400,9 @@ TEST(ShippedHelp, LoadByTheProgramsNames) {
     }
 }
 
+TEST(ShippedHelp, CopiedBesideTheProgram) {
+    for (const char* name : {"ZORVANE.HLP", "control.hlp"})
+        EXPECT_TRUE(find_file_in({ZORVANE_BINARY_DIR}, name)) << name;
+}
+
 } // namespace

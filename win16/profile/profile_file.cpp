@@ -1,0 +1,233 @@
+#include "profile/profile_file.h"
+
+#include "core/config.h"
+#include "text/ansi.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win16::profile {
+namespace {
+
+// A file descriptor closed when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    void reset() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    // Closes now and reports whether the close succeeded (a late write error).
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+std::optional<std::string> read_all(int fd) {
+    std::string content;
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return content;
+        content.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(put));
+    }
+    return true;
+}
+
+// The content of a regular file; nothing when it cannot be read.
+std::optional<std::string> read_file(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info;
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return read_all(fd.get());
+}
+
+// Creates the folder and its missing parents, owner-only.
+bool make_directories(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string prefix = path.substr(0, slash);
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string folder_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void sync_folder(const std::string& folder) {
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        ::fsync(fd.get());
+}
+
+// Writes the bytes to a new file beside the target and renames it over the
+// target. Nothing changes when any step fails.
+bool replace_file(const std::string& target, std::string_view bytes, mode_t mode,
+                  const struct stat* old) {
+    std::string folder = folder_of(target);
+    std::string base = target.substr(target.rfind('/') + 1);
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd)
+        return false;
+    bool written = ::fchmod(fd.get(), mode) == 0;
+    if (written && old) {
+        // Keeps the owner where we may (as the owner, or as root); not fatal.
+        [[maybe_unused]] int ignored = ::fchown(fd.get(), old->st_uid, old->st_gid);
+    }
+    written = written && write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    written = fd.close() && written;
+    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    sync_folder(folder);
+    return true;
+}
+
+bool valid_name(std::string_view name) {
+    return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+std::string upper(std::string_view ansi) {
+    std::string out(ansi);
+    for (char& c : out)
+        c = static_cast<char>(text::to_upper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+std::optional<ProfileFile> ProfileFile::named(std::string_view ansi_name) {
+    std::string directory = config().windir;
+    if (!valid_name(ansi_name) || directory.empty())
+        return std::nullopt;
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    return ProfileFile(std::move(directory), std::string(ansi_name));
+}
+
+bool ProfileFile::holds_password(const IniDocument& document) {
+    return document.value(password_section, password_key).has_value();
+}
+
+std::optional<std::string> ProfileFile::find_existing() const {
+    DIR* dir = ::opendir(directory_.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::string wanted = host_name();
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view entry_name(entry->d_name);
+        if (entry_name == wanted) {
+            best = wanted;
+            break;
+        }
+        if (text::compare_no_case(text::utf8_to_ansi(entry_name), name_) == 0 &&
+            (!best || entry_name < *best))
+            best = std::string(entry_name);
+    }
+    ::closedir(dir);
+    if (!best)
+        return std::nullopt;
+    return directory_ + "/" + *best;
+}
+
+IniDocument ProfileFile::read() const {
+    std::optional<std::string> path = find_existing();
+    std::optional<std::string> content = path ? read_file(*path) : std::nullopt;
+    return content ? IniDocument(*content) : IniDocument();
+}
+
+bool ProfileFile::update(const std::function<void(IniDocument&)>& change) const {
+    if (!make_directories(directory_))
+        return false;
+    std::string lock_path = directory_ + "/." + text::ansi_to_utf8(upper(name_)) + ".lock";
+    Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock)
+        return false;
+    while (::flock(lock.get(), LOCK_EX) != 0)
+        if (errno != EINTR)
+            return false;
+
+    // Under the lock, so that a file another writer has just made is found.
+    std::optional<std::string> existing = find_existing();
+    std::string target = existing ? *existing : directory_ + "/" + host_name();
+    struct stat old;
+    bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && existing)
+        return false; // a dangling link or a file that vanished: leave it alone
+    std::string before;
+    if (exists) {
+        char resolved[PATH_MAX];
+        if (!S_ISREG(old.st_mode) || !::realpath(target.c_str(), resolved))
+            return false;
+        target = resolved;
+        // A read-only file stays as it is, as on Windows.
+        if ((old.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
+            return false;
+        std::optional<std::string> content = read_file(target);
+        if (!content)
+            return false;
+        before = std::move(*content);
+    }
+
+    IniDocument document(before);
+    change(document);
+    std::string after = document.serialise();
+    if (after == before)
+        return true;
+
+    mode_t mode = exists ? (old.st_mode & 07777) : 0600;
+    if (holds_password(document))
+        mode &= ~static_cast<mode_t>(077);
+    return replace_file(target, after, mode, exists ? &old : nullptr);
+}
+
+} // namespace win16::profile

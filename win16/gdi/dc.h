@@ -12,14 +12,18 @@ namespace win16::gdi {
 
 struct DcTarget {
     Surface* surface = nullptr;
-    Point origin;  // where the logical point (0, 0) lies on the surface
-    Region clip;   // in surface coordinates; nothing outside it is drawn
+    Point origin; // where the logical point (0, 0) lies on the surface
+    Region clip;  // in surface coordinates; nothing outside it is drawn
 };
 
-// A new device context with the default objects selected; 0 when none can be made.
+// A new device context with the default objects selected (black pen, white
+// brush, system font, default palette); 0 when none can be made or the
+// target has no surface.
 HDC create_dc(const DcTarget& target);
 // The window moved or was covered: later drawing follows the new target.
-void retarget_dc(HDC dc, const DcTarget& target);
+// A clip set with IntersectClipRect stays, relative to the origin. False for
+// a stale handle or a target without a surface.
+bool retarget_dc(HDC dc, const DcTarget& target);
 // Frees the context; its selected objects stay alive. False for a stale handle.
 bool delete_dc(HDC dc);
 

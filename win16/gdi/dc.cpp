@@ -1,0 +1,67 @@
+#include "gdi/dc.h"
+
+#include "core/handle_table.h"
+#include "gdi/device_context.h"
+#include "gdi/objects.h"
+
+namespace win16::gdi {
+namespace {
+
+HandleTable<DeviceContext>& contexts() {
+    static HandleTable<DeviceContext> table;
+    return table;
+}
+
+} // namespace
+
+void DeviceContext::update_clip() {
+    clip = target.clip;
+    clip.intersect(target.surface->bounds());
+    if (own_clip) {
+        Region own = *own_clip;
+        own.offset(target.origin.x, target.origin.y);
+        clip.intersect(own);
+    }
+}
+
+HDC create_dc(const DcTarget& target) {
+    if (!target.surface)
+        return 0;
+    ObjectTable& table = objects();
+    DeviceContext dc;
+    dc.target = target;
+    dc.pen = table.stock(BLACK_PEN);
+    dc.brush = table.stock(WHITE_BRUSH);
+    dc.font = table.stock(SYSTEM_FONT);
+    dc.palette = table.stock(DEFAULT_PALETTE);
+    dc.update_clip();
+    return contexts().add(std::move(dc));
+}
+
+bool retarget_dc(HDC handle, const DcTarget& target) {
+    DeviceContext* dc = find_dc(handle);
+    if (!dc || !target.surface)
+        return false;
+    dc->target = target;
+    dc->update_clip();
+    return true;
+}
+
+bool delete_dc(HDC handle) {
+    return contexts().remove(handle);
+}
+
+DeviceContext* find_dc(HDC handle) {
+    return contexts().get(handle);
+}
+
+bool is_selected_anywhere(HGDIOBJ object) {
+    bool selected = false;
+    contexts().for_each([&](uint16_t, const DeviceContext& dc) {
+        if (dc.pen == object || dc.brush == object || dc.font == object || dc.palette == object)
+            selected = true;
+    });
+    return selected;
+}
+
+} // namespace win16::gdi

@@ -5,10 +5,21 @@
 // - present() is called with the rectangles of the screen that changed; the
 //   host shows at least those, and may read the surface only during the call.
 // - wait_event() returns the next input event, or nothing once the deadline
-//   (a now_ms() value) has passed. The headless host's clock jumps there.
+//   (a now_ms() value, or no_deadline) has passed. The headless host's clock
+//   jumps there. A deadline already passed only polls: call with a later
+//   one only when the program has nothing left to do.
+//   The headless host may end the process in wait_event (never in a poll):
+//   when its script has run out (exit status 3, with a line on stderr), or
+//   when a screenshot cannot be written (status 2). stdout and stderr are
+//   flushed first; nothing else runs.
+// - The screen's pixels may move while wait_event or present runs (the SDL
+//   window was resized); the Surface object stays. Keep no pixel pointers
+//   across them.
 // - now_ms() is a monotonic millisecond clock; calendar_seconds() the time
 //   of day that the program sees, moving with it.
-// - Cursor calls take screen coordinates.
+// - Cursor calls take screen coordinates. set_cursor_pos() clamps to the
+//   screen and is not reported back as a MouseMove: the layer sends what
+//   Windows sends for it.
 // - audio() is null when there is no sound device.
 #pragma once
 
@@ -28,13 +39,15 @@ class AudioOutput;
 
 struct HostEvent {
     enum class Kind {
-        MouseMove,   // x, y
-        ButtonDown,  // x, y, button
-        ButtonUp,    // x, y, button
-        KeyDown,     // vk, repeat, text: the characters the key types (WM_CHAR), if any
-        KeyUp,       // vk
-        Text,        // text typed without a key of its own (composed), Windows ANSI
-        CloseRequest // the user asked the host to close (window manager close)
+        MouseMove,    // x, y
+        ButtonDown,   // x, y, button
+        ButtonUp,     // x, y, button
+        KeyDown,      // vk, repeat, text: the characters the key types (WM_CHAR), if any
+        KeyUp,        // vk
+        Text,         // text typed without a key of its own (composed), Windows ANSI
+        CloseRequest, // the user asked the host to close (window manager close)
+        FocusLost,    // the host's window lost the keyboard focus to another program
+        FocusGained   // ... and got it back
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
     enum Modifier { Shift = 1, Ctrl = 2, Alt = 4 };
@@ -43,7 +56,7 @@ struct HostEvent {
     int x = 0;
     int y = 0;
     int button = Left;
-    uint16_t vk = 0;       // Windows virtual-key code
+    uint16_t vk = 0; // Windows virtual-key code
     bool repeat = false;
     unsigned modifiers = 0; // held at the time of the event
     std::string text;
@@ -54,7 +67,9 @@ struct HostEvent {
 enum class HostMode { Desktop, Fullscreen };
 
 class Host {
-public:
+  public:
+    static constexpr uint64_t no_deadline = UINT64_MAX;
+
     virtual ~Host() = default;
 
     virtual Size screen_size() const = 0;

@@ -1,0 +1,36 @@
+// Drawing what the help window draws itself, in the Windows 3.1 look: its
+// vertical scroll bar, and plain fills and frames.
+#pragma once
+
+#include "gdi/geometry.h"
+#include "help/help_window_scroll.h"
+
+#include <windows.h>
+
+namespace win16::help::draw {
+
+// A solid brush of one's own, deleted with it.
+class Brush {
+  public:
+    explicit Brush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
+    ~Brush() {
+        if (brush_)
+            DeleteObject(brush_);
+    }
+    Brush(const Brush&) = delete;
+    Brush& operator=(const Brush&) = delete;
+
+    HBRUSH get() const { return brush_; }
+
+  private:
+    HBRUSH brush_;
+};
+
+void fill(HDC dc, const Rect& r, COLORREF colour);
+void frame(HDC dc, const Rect& r, COLORREF colour);
+
+// Arrow boxes at both ends, raised (sunk while pushed) with a black
+// triangle, the track between them, and the square thumb on it.
+void scroll_bar(HDC dc, const Rect& bar, const ScrollBarParts& parts, ScrollPart pushed);
+
+} // namespace win16::help::draw

@@ -295,5 +295,12 @@ INT wsprintf(LPSTR lpszOutput, LPCSTR lpszFormat, ...);
 
 INT WINAPI GetSystemMetrics(INT nIndex);
 
+#include "win16/gdi.h"
+#include "win16/user.h"
+#include "win16/controls.h"
+#include "win16/icons.h"
+#include "win16/winhelp.h"
+#include "win16/dialog.h"
+
 #endif /* RC_INVOKED */
 #endif /* WIN16_WINDOWS_H */

@@ -1,0 +1,156 @@
+// DefWindowProc: what a window does with a message it leaves to Windows.
+#include "core/trace.h"
+#include "window/activation.h"
+#include "window/create.h"
+#include "window/cursor.h"
+#include "window/nonclient.h"
+#include "window/paint.h"
+#include "window/procs.h"
+#include "window/rects.h"
+#include "window/state.h"
+#include "window/window_class.h"
+#include "window/window_pos.h"
+
+#include <cstring>
+
+namespace win16::window {
+namespace {
+
+WindowTree& tree() {
+    return state().tree;
+}
+
+LRESULT set_text(Window& w, LPCSTR text) {
+    w.text = text ? text : "";
+    if ((w.style & WS_CAPTION) == WS_CAPTION)
+        paint_frame(w.handle);
+    return TRUE;
+}
+
+LRESULT get_text(const Window& w, WPARAM size, LPARAM lParam) {
+    auto* out = reinterpret_cast<char*>(lParam);
+    if (!out || size == 0)
+        return 0;
+    size_t n = std::min<size_t>(w.text.size(), size - 1u);
+    std::memcpy(out, w.text.data(), n);
+    out[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT erase_background(Window& w, HDC dc) {
+    HBRUSH brush = w.window_class ? w.window_class->background : HBRUSH{0};
+    if (!brush || !dc)
+        return 0;
+    RECT rc = to_rect({0, 0, w.client_rect.width(), w.client_rect.height()});
+    FillRect(dc, &rc, brush);
+    return 1;
+}
+
+LRESULT set_cursor(Window& w, WPARAM wParam, LPARAM lParam) {
+    // A parent may set the cursor for its children.
+    if (w.is_child() && send(w.parent, WM_SETCURSOR, wParam, lParam))
+        return TRUE;
+    if (!tree().find(static_cast<HWND>(wParam)))
+        return FALSE;
+    INT hit = static_cast<INT>(static_cast<int16_t>(LOWORD(lParam)));
+    if (hit == HTERROR)
+        return FALSE;
+    if (hit == HTCLIENT) {
+        HCURSOR cursor = w.window_class ? w.window_class->cursor : HCURSOR{0};
+        if (!cursor)
+            return FALSE;
+        window::set_cursor(cursor);
+        return TRUE;
+    }
+    window::set_cursor(standard_cursor(32512 /* IDC_ARROW */));
+    return FALSE;
+}
+
+LRESULT default_proc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = w.handle;
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            w.text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+        if (auto* rc = reinterpret_cast<RECT*>(lParam))
+            *rc = to_rect(client_from_window(from_rect(*rc), w.style, w.ex_style));
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return hit_test(
+            w, Point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+    case WM_NCPAINT: paint_frame(hwnd); return 0;
+    case WM_NCACTIVATE:
+        w.caption_active = wParam != 0;
+        paint_frame(hwnd);
+        return TRUE;
+    case WM_ACTIVATE:
+        if (wParam != WA_INACTIVE)
+            set_focus(hwnd);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        if (w.is_child())
+            if (LRESULT answer = send(w.parent, WM_MOUSEACTIVATE, wParam, lParam))
+                return answer;
+        return MA_ACTIVATE;
+    case WM_SETCURSOR: return set_cursor(w, wParam, lParam);
+    case WM_ERASEBKGND: return erase_background(w, static_cast<HDC>(wParam));
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        begin_paint(hwnd, ps);
+        end_paint(ps);
+        return 0;
+    }
+    case WM_CLOSE: destroy_window(hwnd); return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            send(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window.
+        if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN))
+            send(tree().top_level(w).handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SETTEXT: return set_text(w, reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT: return get_text(w, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w.text.size());
+    case WM_WINDOWPOSCHANGED: {
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!pos)
+            return 0;
+        if (!(pos->flags & SWP_NOSIZE)) {
+            w.size_sent = true;
+            send(hwnd, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(w.client_rect.width(), w.client_rect.height()));
+        }
+        if (!(pos->flags & SWP_NOMOVE)) {
+            if (Window* again = tree().find(hwnd)) {
+                again->size_sent = true;
+                Point at = position_origin(hwnd);
+                send(hwnd, WM_MOVE, 0,
+                     MAKELPARAM(again->client_rect.left - at.x, again->client_rect.top - at.y));
+            }
+        }
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+} // namespace
+} // namespace win16::window
+
+using namespace win16;
+using namespace win16::window;
+
+LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    trace::Call call("DefWindowProc", hwnd, message, wParam, lParam);
+    Window* w = tree().find(hwnd);
+    if (!w)
+        return call.result(LRESULT{0});
+    return call.result(default_proc(*w, message, wParam, lParam));
+}

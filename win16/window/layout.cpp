@@ -1,0 +1,89 @@
+#include "window/layout.h"
+
+#include "window/paint.h"
+#include "window/save_bits.h"
+#include "window/state.h"
+#include "window/zorder.h"
+
+namespace win16::window {
+namespace {
+
+// Tells the host to cover the display while a topmost window covers the screen.
+void update_fullscreen() {
+    WindowSystem& s = state();
+    if (!s.host)
+        return;
+    Rect all = s.tree.desktop().window_rect;
+    bool covered = false;
+    for (HWND h : s.tree.desktop().children)
+        if (Window* w = s.tree.find(h);
+            w && w->visible() && w->topmost() && w->window_rect.intersect(all) == all)
+            covered = true;
+    if (covered != s.fullscreen) {
+        s.fullscreen = covered;
+        s.host->set_fullscreen(covered);
+    }
+}
+
+void paint_desktop(const Region& region) {
+    Surface* scr = screen();
+    Surface* image = state().desktop_image.get();
+    if (!scr || !image)
+        return;
+    for (const Rect& r : region.rects())
+        scr->blit(*image, r, {r.left, r.top});
+}
+
+} // namespace
+
+LayoutChange::LayoutChange() : before_(own_regions()) {}
+
+std::vector<HWND> LayoutChange::finish(bool redraw) {
+    WindowSystem& s = state();
+    std::set<HWND> touched;
+    if (redraw) {
+        std::set<HWND> whole;
+        for (HWND h : whole_)
+            if (Window* w = s.tree.find(h)) {
+                whole.insert(h);
+                for (HWND d : s.tree.handles(*w))
+                    whole.insert(d);
+            }
+        std::map<HWND, Region> exposed;
+        for (auto& [hwnd, region] : own_regions()) {
+            if (whole.count(hwnd))
+                continue;
+            Region e = region;
+            if (auto it = before_.find(hwnd); it != before_.end())
+                e.subtract(it->second);
+            if (!e.empty())
+                exposed[hwnd] = std::move(e);
+        }
+        if (Window* g = s.tree.find(gone_))
+            restore_bits(*g, exposed);
+        for (auto& [hwnd, region] : exposed) {
+            if (!hwnd)
+                paint_desktop(region);
+            else if (Window* w = s.tree.find(hwnd); w && !region.empty()) {
+                invalidate_exposed(*w, region);
+                touched.insert(hwnd);
+            }
+        }
+        for (HWND h : whole)
+            if (Window* w = s.tree.find(h); w && s.tree.shown(*w)) {
+                invalidate_all(*w);
+                touched.insert(h);
+            }
+    }
+    if (Window* g = s.tree.find(gone_))
+        g->saved.reset(); // what it kept no longer holds once it is gone
+    s.dcs.retarget_all();
+    update_fullscreen();
+    std::vector<HWND> order;
+    for (HWND h : s.tree.handles(s.tree.desktop()))
+        if (touched.count(h))
+            order.push_back(h);
+    return order;
+}
+
+} // namespace win16::window

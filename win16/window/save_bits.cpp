@@ -1,0 +1,67 @@
+#include "window/save_bits.h"
+
+#include "window/state.h"
+#include "window/window_class.h"
+#include "window/zorder.h"
+
+namespace win16::window {
+namespace {
+
+bool saves_bits(const Window& w) {
+    return w.window_class && (w.window_class->style & CS_SAVEBITS);
+}
+
+bool intersects(const Rect& a, const Rect& b) {
+    return !a.intersect(b).empty();
+}
+
+} // namespace
+
+void save_bits_under(Window& w) {
+    Surface* scr = screen();
+    if (!saves_bits(w) || !scr)
+        return;
+    Rect r = w.window_rect.intersect(scr->bounds());
+    if (r.empty()) {
+        w.saved.reset();
+        return;
+    }
+    auto saved = std::make_unique<SavedBits>();
+    saved->rect = r;
+    // Only what was on top at this moment shows what lies under w.
+    saved->valid = uncovered_region(w);
+    saved->pixels = std::make_unique<Surface>(r.width(), r.height());
+    saved->pixels->blit(*scr, r, {0, 0});
+    w.saved = std::move(saved);
+}
+
+void discard_bits_over(Window& changed, const Rect& before, const Rect& after) {
+    state().tree.walk([&](Window& w) {
+        if (!w.saved || &w == &changed || state().tree.within(changed.handle, w.handle))
+            return;
+        if ((intersects(w.saved->rect, before) || intersects(w.saved->rect, after)) &&
+            is_above(w, changed))
+            w.saved.reset();
+    });
+}
+
+void restore_bits(Window& w, std::map<HWND, Region>& exposed) {
+    Surface* scr = screen();
+    if (!w.saved || !scr)
+        return;
+    SavedBits& saved = *w.saved;
+    Region back;
+    for (auto& [hwnd, region] : exposed) {
+        Region part = region;
+        part.intersect(saved.valid);
+        if (part.empty())
+            continue;
+        back.add(part);
+        region.subtract(part);
+    }
+    for (const Rect& r : back.rects())
+        scr->blit(*saved.pixels, r.offset(-saved.rect.left, -saved.rect.top), {r.left, r.top});
+    w.saved.reset();
+}
+
+} // namespace win16::window

@@ -1,0 +1,56 @@
+// The window system's state, and the one place to reach it.
+//
+// A Session ties it to a host: until one starts there is no screen, so
+// windows cannot be created and the loop has nothing to wait on; calls that
+// need a screen fail.
+#pragma once
+
+#include "host/host.h"
+#include "window/activation.h"
+#include "window/cursor.h"
+#include "window/dc.h"
+#include "window/input.h"
+#include "window/queue.h"
+#include "window/timers.h"
+#include "window/window_class.h"
+#include "window/window_tree.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace win16::window {
+
+struct WindowSystem {
+    Host* host = nullptr;
+    std::unique_ptr<Surface> desktop_image; // what the desktop shows
+    bool fullscreen = false;                // what the host was last told
+
+    WindowTree tree;
+    ClassRegistry classes;
+    MessageQueue queue;
+    TimerList timers;
+    InputState input;
+    FocusState focus;
+    DcList dcs;
+    CursorState cursor;
+};
+
+WindowSystem& state();
+
+// The host's screen; null without a session.
+Surface* screen();
+// The host's clock, or the process's own without a session.
+uint64_t now_ms();
+
+// Ties the window system to a host for its lifetime: the desktop is drawn
+// on the screen at the start. At the end, windows, classes, timers and
+// messages that are left are dropped without messages to them.
+class Session {
+  public:
+    explicit Session(Host& host);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+} // namespace win16::window

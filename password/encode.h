@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-#define PASSWORD_MAX_CHARS 20 // characters of a password; buffers hold one more
+#define PASSWORD_MAX_CHARS 20                    // characters of a password
+#define PASSWORD_BUFFER (PASSWORD_MAX_CHARS + 1) // and the terminating zero
 
 // Mixed into the first character of each pass. Changing it makes every
 // stored password unreadable.

@@ -138,20 +138,22 @@ void LoadSettings(void) {
     SaverSettings.fPWProtected = GetPrivateProfileInt(SectionName, ProtectedKeyName, 0, IniFileName);
 }
 
-void WriteIntSetting(LPCSTR lpszSection, LPCSTR lpszKey, WORD wValue) {
+BOOL WriteIntSetting(LPCSTR lpszSection, LPCSTR lpszKey, WORD wValue) {
     char szValue[40];
 
     wsprintf(szValue, "%u", wValue);
-    WritePrivateProfileString(lpszSection, lpszKey, szValue, IniFileName);
+    return WritePrivateProfileString(lpszSection, lpszKey, szValue, IniFileName);
 }
 
-void SaveSettings(void) {
+// Every key is written even after a failed one; the result says whether all were.
+BOOL SaveSettings(void) {
     char szColour[COLOUR_TEXT_SIZE];
     const LINESETTINGS* lpLine;
+    BOOL fSaved = TRUE;
     INT i;
 
     for (i = 0; i < 3; i++)
-        WriteIntSetting(SectionName, LineKeys[i], (WORD)SaverSettings.aLine[i].nCount);
+        fSaved = WriteIntSetting(SectionName, LineKeys[i], (WORD)SaverSettings.aLine[i].nCount) && fSaved;
 
     for (i = 0; i < 3; i++) {
         lpLine = &SaverSettings.aLine[i];
@@ -163,10 +165,11 @@ void SaveSettings(void) {
                      ColourTable[lpLine->nColourChoice].wBlue);
         else
             wsprintf(szColour, "%u %u %u", lpLine->wRed, lpLine->wGreen, lpLine->wBlue);
-        WritePrivateProfileString(SectionName, ColourKeys[i], szColour, "CONTROL.INI");
+        fSaved = WritePrivateProfileString(SectionName, ColourKeys[i], szColour, "CONTROL.INI") && fSaved;
     }
 
-    WriteIntSetting(SectionName, "Sound", SaverSettings.fSound);
-    WriteIntSetting(SectionName, "ClearScreen", SaverSettings.fClearScreen);
-    WriteIntSetting(SectionName, ProtectedKeyName, SaverSettings.fPWProtected);
+    fSaved = WriteIntSetting(SectionName, "Sound", SaverSettings.fSound) && fSaved;
+    fSaved = WriteIntSetting(SectionName, "ClearScreen", SaverSettings.fClearScreen) && fSaved;
+    fSaved = WriteIntSetting(SectionName, ProtectedKeyName, SaverSettings.fPWProtected) && fSaved;
+    return fSaved;
 }

@@ -48,5 +48,5 @@ void ParseColourText(LPCSTR lpszText, WORD* pwRed, WORD* pwGreen, WORD* pwBlue);
 
 void LoadStringResources(void);
 void LoadSettings(void);
-void WriteIntSetting(LPCSTR lpszSection, LPCSTR lpszKey, WORD wValue);
-void SaveSettings(void);
+BOOL WriteIntSetting(LPCSTR lpszSection, LPCSTR lpszKey, WORD wValue);
+BOOL SaveSettings(void); // FALSE when a key could not be written

@@ -45,11 +45,13 @@ TEST_F(SettingsTest, StringBuffersHoldTheStringTable) {
     EXPECT_STREQ(ChangePasswordCaption, "Change Password");
     EXPECT_STREQ(PasswordHelpFileName, "control.hlp");
     EXPECT_STREQ(SectionName, "ScreenSaver.Quivera");
-    EXPECT_EQ(std::string(MismatchText).find("do not match.\n\nTry again."),
-              std::string(MismatchText).size() - 26);
-    EXPECT_EQ(std::string(WrongOldPasswordText).substr(0, 42),
-              "The value for Old Password is not correct.");
-    EXPECT_EQ(std::string(NoHelpMemoryText).substr(0, 34), "Not enough memory to start Help.\n\n");
+    EXPECT_STREQ(MismatchText, "The values for New Password and Retype New Password do not "
+                               "match.\n\nTry again.");
+    EXPECT_STREQ(WrongOldPasswordText, "The value for Old Password is not correct.\n\nCheck your "
+                                       "screen-saver password, and then try again.");
+    EXPECT_STREQ(NoHelpMemoryText, "Not enough memory to start Help.\n\nQuit one or more "
+                                   "applications to increase available memory, and then try "
+                                   "again.");
 }
 
 TEST_F(SettingsTest, StringsLoadInTheirOrder) {

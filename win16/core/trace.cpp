@@ -150,6 +150,10 @@ Call::~Call() {
         finish({});
 }
 
+LayerScope::LayerScope() { ++state().depth; }
+
+LayerScope::~LayerScope() { --state().depth; }
+
 ProgramScope::ProgramScope() : saved_depth_(state().depth) { state().depth = 0; }
 
 ProgramScope::~ProgramScope() { state().depth = saved_depth_; }

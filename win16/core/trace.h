@@ -102,6 +102,16 @@ private:
     std::vector<Arg> args_;
 };
 
+// While it lives, the layer works on its own behalf (start-up, say): the
+// calls it makes are not the program's and are not traced.
+class LayerScope {
+public:
+    LayerScope();
+    ~LayerScope();
+    LayerScope(const LayerScope&) = delete;
+    LayerScope& operator=(const LayerScope&) = delete;
+};
+
 // While it lives, the layer is calling back into the program (a window,
 // dialog or hook procedure): the program's calls are traced again.
 class ProgramScope {

@@ -2,6 +2,7 @@
 // text after the program name, the arguments joined by single blanks,
 // nothing trimmed), starts the host and the window system, loads the
 // program's module and calls WinMain, whose result is the exit status.
+#include "controls/control_classes.h"
 #include "host/host.h"
 #include "kernel/clock.h"
 #include "kernel/instance_lock.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         return 1; // the host has said why
     HostLinks links(*host);
     win16::window::Session session(*host);
+    win16::controls::register_control_classes();
 
     HINSTANCE instance = win16::load_program_module();
     const win16::Module* module = win16::find_module(instance);

@@ -1,0 +1,160 @@
+// Change-password dialog: sets, changes or clears the screen-saver password.
+#include "password/change_password.h"
+
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "shell/entry.h"
+#include "shell/exports.h"
+
+#define PASSWORD_HELP_CONTEXT 9000
+
+char StoredPassword[PASSWORD_BUFFER];
+BOOL HelpStarted;
+
+static HWND hwndOldField, hwndNewField, hwndRetypeField, hwndOk;
+static HWND hwndOldLabel, hwndNewLabel, hwndRetypeLabel;
+
+static char PasswordNotSavedText[255];
+
+static BOOL IsChangingMode(void) { return StoredPassword[0] != '\0'; }
+
+static void EnableNewFields(BOOL fEnable) {
+    EnableWindow(hwndNewField, fEnable);
+    EnableWindow(hwndNewLabel, fEnable);
+    EnableWindow(hwndRetypeField, fEnable);
+    EnableWindow(hwndRetypeLabel, fEnable);
+}
+
+static BOOL OnInitDialog(HWND hDlg) {
+    hwndOldField = GetDlgItem(hDlg, IDC_OLD_FIELD);
+    hwndNewField = GetDlgItem(hDlg, IDC_NEW_FIELD);
+    hwndRetypeField = GetDlgItem(hDlg, IDC_RETYPE_FIELD);
+    hwndOk = GetDlgItem(hDlg, IDOK);
+    hwndOldLabel = GetDlgItem(hDlg, IDC_OLD_LABEL);
+    hwndNewLabel = GetDlgItem(hDlg, IDC_NEW_LABEL);
+    hwndRetypeLabel = GetDlgItem(hDlg, IDC_RETYPE_LABEL);
+
+    PostMessage(hwndOldField, EM_LIMITTEXT, PASSWORD_MAX_CHARS, 0L);
+    PostMessage(hwndNewField, EM_LIMITTEXT, PASSWORD_MAX_CHARS, 0L);
+    PostMessage(hwndRetypeField, EM_LIMITTEXT, PASSWORD_MAX_CHARS, 0L);
+
+    GetPrivateProfileString(PasswordSectionName, PasswordKeyName, "", StoredPassword,
+                            sizeof(StoredPassword), IniFileName);
+    LoadString(SaverInstance, IDS_PASSWORD_NOT_SAVED, PasswordNotSavedText,
+               sizeof(PasswordNotSavedText));
+
+    if (IsChangingMode()) {
+        EnableNewFields(FALSE);
+        SetFocus(hwndOldField);
+    } else {
+        EnableWindow(hwndOldField, FALSE);
+        EnableWindow(hwndOldLabel, FALSE);
+        SendMessage(hDlg, DM_SETDEFID, IDCANCEL, 0L);
+        EnableWindow(hwndOk, FALSE);
+        SetFocus(hwndNewField);
+    }
+    return FALSE;
+}
+
+static void ClearField(HWND hDlg, INT nId) { SetDlgItemText(hDlg, nId, ""); }
+
+// The password reaches the file before the dialog ends, so that a failed
+// write can be said and the dialog stays open.
+static BOOL OnOk(HWND hDlg) {
+    char szOld[PASSWORD_BUFFER];
+    char szNew[PASSWORD_BUFFER];
+    char szRetype[PASSWORD_BUFFER];
+
+    GetDlgItemText(hDlg, IDC_OLD_FIELD, szOld, sizeof(szOld));
+    GetDlgItemText(hDlg, IDC_NEW_FIELD, szNew, sizeof(szNew));
+    GetDlgItemText(hDlg, IDC_RETYPE_FIELD, szRetype, sizeof(szRetype));
+
+    if (IsChangingMode()) {
+        EncodePassword(szOld);
+        if (lstrcmpi(szOld, StoredPassword) != 0) {
+            MessageBox(hDlg, WrongOldPasswordText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
+            ClearField(hDlg, IDC_NEW_FIELD);
+            ClearField(hDlg, IDC_RETYPE_FIELD);
+            ClearField(hDlg, IDC_OLD_FIELD);
+            SetFocus(hwndOldField);
+            return FALSE;
+        }
+    }
+
+    if (lstrcmpi(szNew, szRetype) != 0) {
+        MessageBox(hDlg, MismatchText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
+        ClearField(hDlg, IDC_NEW_FIELD);
+        ClearField(hDlg, IDC_RETYPE_FIELD);
+        SetFocus(hwndNewField);
+        return FALSE;
+    }
+
+    EncodePassword(szNew);
+    if (!WritePrivateProfileString(PasswordSectionName, PasswordKeyName, szNew, IniFileName)) {
+        MessageBox(hDlg, PasswordNotSavedText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
+        return FALSE;
+    }
+    EndDialog(hDlg, 1);
+    if (HelpStarted)
+        WinHelp(hDlg, PasswordHelpFileName, HELP_QUIT, 0L);
+    return TRUE;
+}
+
+static void OnHelp(HWND hDlg) {
+    HelpStarted = WinHelp(hDlg, PasswordHelpFileName, HELP_CONTEXT, PASSWORD_HELP_CONTEXT);
+    if (!HelpStarted)
+        MessageBox(hDlg, NoHelpMemoryText, SaverDisplayName, MB_OK);
+}
+
+static void OnOldFieldChanged(HWND hDlg) {
+    char szOld[PASSWORD_BUFFER];
+
+    GetDlgItemText(hDlg, IDC_OLD_FIELD, szOld, sizeof(szOld));
+    EnableNewFields(szOld[0] != '\0');
+}
+
+static void OnNewFieldChanged(HWND hDlg) {
+    char szNew[PASSWORD_BUFFER];
+
+    GetDlgItemText(hDlg, IDC_NEW_FIELD, szNew, sizeof(szNew));
+    if (IsChangingMode()) {
+        EnableWindow(hwndOk, TRUE);
+        return;
+    }
+    SendMessage(hDlg, DM_SETDEFID, szNew[0] ? IDOK : IDCANCEL, 0L);
+    EnableWindow(hwndOk, szNew[0] != '\0');
+}
+
+BOOL CALLBACK DLGCHANGEPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog(hDlg);
+
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDOK:
+            return OnOk(hDlg);
+        case IDCANCEL:
+            EndDialog(hDlg, 0);
+            if (HelpStarted)
+                WinHelp(hDlg, PasswordHelpFileName, HELP_QUIT, 0L);
+            return FALSE;
+        case IDC_OLD_FIELD:
+            OnOldFieldChanged(hDlg);
+            return FALSE;
+        case IDC_NEW_FIELD:
+            OnNewFieldChanged(hDlg);
+            return FALSE;
+        case IDC_PASSWORD_HELP:
+            OnHelp(hDlg);
+            return FALSE;
+        }
+        return FALSE;
+    }
+
+    // A help message that failed to register is 0 and matches nothing.
+    if (HelpMessageId && message == HelpMessageId)
+        OnHelp(hDlg);
+    return FALSE;
+}

@@ -1,0 +1,137 @@
+// Password prompt on close: the saver closes only for the right password.
+#include "password/prompt.h"
+
+#include "password/encode.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "shell/entry.h"
+#include "shell/exports.h"
+
+BOOL NoticeShowing;
+BOOL NoticeEnding;
+
+BOOL VerifyPasswordOnClose(HWND hwnd) {
+    HINSTANCE hInstance;
+    FARPROC lpfnPrompt;
+    INT nResult;
+
+    hInstance = (HINSTANCE)GetWindowWord(hwnd, GWW_HINSTANCE);
+    if (!GetPrivateProfileInt(SectionName, ProtectedKeyName, 0, IniFileName))
+        return TRUE;
+    lpfnPrompt = MakeProcInstance((FARPROC)DLGGETPASSWORD, hInstance);
+    if (!lpfnPrompt)
+        return FALSE;
+    nResult = DialogBox(hInstance, MAKEINTRESOURCE(DLG_GET_PASSWORD), hwnd, (DLGPROC)lpfnPrompt);
+    FreeProcInstance(lpfnPrompt);
+    return nResult == 1;
+}
+
+static void CentreOnScreen(HWND hDlg) {
+    RECT rc;
+    INT x, y;
+
+    GetWindowRect(hDlg, &rc);
+    x = (INT)(GetSystemMetrics(SM_CXSCREEN) / 2 + (INT)(rc.left - rc.right) / 2);
+    y = (INT)(GetSystemMetrics(SM_CYSCREEN) / 2 + (INT)(rc.top - rc.bottom) / 2);
+    MoveWindow(hDlg, x, y, (INT)(rc.right - rc.left), (INT)(rc.bottom - rc.top), FALSE);
+}
+
+static BOOL OnPromptInit(HWND hDlg) {
+    SendDlgItemMessage(hDlg, IDC_PROMPT_ICON, STM_SETICON, (WPARAM)LoadIcon(0, IDI_EXCLAMATION),
+                       0L);
+    SetWindowText(hDlg, SaverDisplayName);
+    CentreOnScreen(hDlg);
+    PostMessage(GetDlgItem(hDlg, IDC_PASSWORD_FIELD), EM_LIMITTEXT, PASSWORD_MAX_CHARS, 0L);
+    ShowWindow(hDlg, SW_SHOWNORMAL);
+    EnableMenuItem(GetSystemMenu(hDlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
+    return TRUE;
+}
+
+// A wrong password shows the notice and always ends the prompt.
+static void ShowWrongPasswordNotice(HWND hDlg) {
+    HINSTANCE hInstance;
+    FARPROC lpfnNotice;
+
+    NoticeShowing = TRUE;
+    hInstance = (HINSTANCE)GetWindowWord(hDlg, GWW_HINSTANCE);
+    lpfnNotice = MakeProcInstance((FARPROC)DLGINVALIDPASSWORD, hInstance);
+    if (lpfnNotice) {
+        DialogBox(hInstance, MAKEINTRESOURCE(DLG_INVALID_PASSWORD), hDlg, (DLGPROC)lpfnNotice);
+        FreeProcInstance(lpfnNotice);
+    }
+    NoticeShowing = FALSE;
+}
+
+static BOOL OnPromptOk(HWND hDlg) {
+    char szTyped[PASSWORD_BUFFER];
+    char szStored[PASSWORD_BUFFER];
+
+    GetDlgItemText(hDlg, IDC_PASSWORD_FIELD, szTyped, sizeof(szTyped));
+    GetPrivateProfileString(PasswordSectionName, PasswordKeyName, "", szStored, sizeof(szStored),
+                            IniFileName);
+    EncodePassword(szTyped);
+    if (lstrcmpi(szStored, szTyped) == 0) {
+        EndDialog(hDlg, 1);
+        return TRUE;
+    }
+    ShowWrongPasswordNotice(hDlg);
+    EndDialog(hDlg, 0);
+    return FALSE;
+}
+
+BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    switch (message) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+        // Reported as handled, so the prompt keeps the activation.
+        return wParam == 0 && !NoticeShowing;
+
+    case WM_INITDIALOG:
+        return OnPromptInit(hDlg);
+
+    case WM_COMMAND:
+        if (wParam == IDOK)
+            return OnPromptOk(hDlg);
+        if (wParam == IDCANCEL)
+            EndDialog(hDlg, 0);
+        return FALSE;
+
+    case WM_SYSCOMMAND:
+        if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW)
+            return NoticeShowing ? FALSE : (BOOL)hDlg;
+        if (wParam == SC_CLOSE || wParam == SC_TASKLIST || wParam == SC_HOTKEY)
+            return TRUE;
+        return FALSE;
+    }
+    return FALSE;
+}
+
+BOOL CALLBACK DLGINVALIDPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        NoticeEnding = FALSE;
+        SendDlgItemMessage(hDlg, IDC_PROMPT_ICON, STM_SETICON, (WPARAM)LoadIcon(0, IDI_HAND), 0L);
+        ShowWindow(hDlg, SW_SHOWNORMAL);
+        SetWindowText(hDlg, SaverDisplayName);
+        return TRUE;
+
+    case WM_COMMAND:
+        NoticeEnding = TRUE;
+        EndDialog(hDlg, 1);
+        return TRUE;
+
+    case WM_NCACTIVATE:
+        return wParam == 0 && !NoticeEnding;
+
+    case WM_SYSCOMMAND:
+        if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW)
+            return (BOOL)hDlg;
+        if (wParam == SC_TASKLIST || wParam == SC_HOTKEY)
+            return TRUE;
+        return FALSE;
+    }
+    return FALSE;
+}

@@ -78,7 +78,7 @@ TEST(Trace, SecretsAndSpecialArgumentsAreWrittenSafely) {
         trace::Call call("Show", password);
     }
     EXPECT_EQ(capture.lines(),
-              (std::vector<std::string>{"Show(***, 0, ***, 1007)", R"(Show("hunter2"))"}));
+              (std::vector<std::string>{R"(Show("***", 0, "***", 1007))", R"(Show("hunter2"))"}));
 }
 
 TEST(Trace, OutputBuffersAreWrittenAsTheyReadAtTheEnd) {

@@ -1,0 +1,138 @@
+// MessageBox: its keys, its buttons, its owner, and how it is laid out.
+#include "controls/button.h"
+#include "dialog_fixture.h"
+#include "host/png_writer.h"
+
+namespace dialog_test {
+namespace {
+
+class MessageBoxTest : public DialogTest {
+  protected:
+    MessageBoxTest() { win16::controls::register_button_class(); }
+
+    // The box is the active window while it runs.
+    static HWND box() { return GetActiveWindow(); }
+
+    static std::vector<HWND> buttons() {
+        std::vector<HWND> out;
+        for (HWND h = GetWindow(box(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            out.push_back(h);
+        return out;
+    }
+
+    void shoot(const char* name) {
+        std::string error;
+        EXPECT_TRUE(
+            win16::write_png(host.screen(), std::string(ZORVANE_BINARY_DIR) + "/" + name, error))
+            << error;
+    }
+};
+
+TEST_F(MessageBoxTest, EnterEscapeAndSpaceEndAnOkBoxWithIdOk) {
+    HWND owner = owner_window();
+    for (uint16_t vk : {VK_RETURN, VK_ESCAPE, VK_SPACE}) {
+        host.then([&] {
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            host.key(vk, 0, vk == VK_SPACE ? " " : "");
+        });
+        EXPECT_EQ(MessageBox(owner, "Text", "Caption", MB_OK | MB_ICONHAND), IDOK) << vk;
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_EQ(GetActiveWindow(), owner);
+    }
+}
+
+TEST_F(MessageBoxTest, TheButtonsOfEachTypeAndWhatEscapeGives) {
+    struct Case {
+        UINT type;
+        std::vector<std::string> labels;
+        std::function<void(StepHost&)> keys;
+        INT result;
+    };
+    const Case cases[] = {
+        {MB_OKCANCEL, {"OK", "Cancel"}, [](StepHost& h) { h.key(VK_ESCAPE); }, IDCANCEL},
+        {MB_OKCANCEL, {"OK", "Cancel"}, [](StepHost& h) { h.key(VK_RETURN); }, IDOK},
+        // No Cancel: Escape and Alt+F4 do nothing; a letter presses its button.
+        {MB_YESNO,
+         {"&Yes", "&No"},
+         [](StepHost& h) {
+             h.key(VK_ESCAPE);
+             h.key(VK_F4, HostEvent::Alt);
+             h.type('n');
+         },
+         IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2,
+         {"&Yes", "&No", "Cancel"},
+         [](StepHost& h) { h.key(VK_RETURN); },
+         IDNO},
+        {MB_RETRYCANCEL, {"&Retry", "Cancel"}, [](StepHost& h) { h.key(VK_ESCAPE); }, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3,
+         {"&Abort", "&Retry", "&Ignore"},
+         [](StepHost& h) { h.key(VK_SPACE, 0, " "); },
+         IDIGNORE},
+    };
+    for (const Case& c : cases) {
+        host.then([&] {
+            std::vector<std::string> labels;
+            for (HWND b : buttons()) {
+                char text[16];
+                GetWindowText(b, text, sizeof text);
+                labels.push_back(text);
+            }
+            EXPECT_EQ(labels, c.labels);
+            c.keys(host);
+        });
+        EXPECT_EQ(MessageBox(0, "Question?", "Caption", c.type), c.result) << c.type;
+    }
+}
+
+TEST_F(MessageBoxTest, TheBoxIsCentredAroundItsIconTextAndButtons) {
+    host.then([&] {
+        RECT rc;
+        GetWindowRect(box(), &rc);
+        EXPECT_NEAR((rc.left + rc.right) / 2, 320, 1);
+        EXPECT_NEAR((rc.top + rc.bottom) / 2, 240, 1);
+        char caption[16];
+        GetWindowText(box(), caption, sizeof caption);
+        EXPECT_STREQ(caption, "Error"); // for a NULL caption
+
+        // The stop icon is there, red, at the top left of the client area.
+        POINT origin{0, 0};
+        ClientToScreen(box(), &origin);
+        int red = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (host.screen().pixel(origin.x + x, origin.y + y) == 0x00FF0000u)
+                    ++red;
+        EXPECT_GT(red, 100);
+
+        // The OK button is in the middle, below the text.
+        std::vector<HWND> b = buttons();
+        ASSERT_EQ(b.size(), 1u);
+        RECT button, client;
+        GetWindowRect(b[0], &button);
+        GetClientRect(box(), &client);
+        EXPECT_NEAR((button.left + button.right) / 2 - origin.x, client.right / 2, 1);
+        EXPECT_GT(button.top - origin.y, 3 * 16); // three lines of text above it
+        shoot("dialog_message_box.png");
+        host.key(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBox(0, "Not enough memory to start Help.\n\nQuit one or more applications.",
+                         nullptr, MB_OK | MB_ICONHAND),
+              IDOK);
+
+    // A long line wraps at two thirds of the screen's width.
+    host.then([&] {
+        RECT rc;
+        GetWindowRect(box(), &rc);
+        EXPECT_LE(rc.right - rc.left, 640 * 2 / 3 + 80);
+        shoot("dialog_message_box_long.png");
+        host.key(VK_RETURN);
+    });
+    std::string long_text;
+    for (int i = 0; i < 40; ++i)
+        long_text += "word ";
+    EXPECT_EQ(MessageBox(0, long_text.c_str(), "Long", MB_OK | MB_ICONEXCLAMATION), IDOK);
+}
+
+} // namespace
+} // namespace dialog_test

@@ -55,19 +55,42 @@ static BOOL OnInitDialog(HWND hDlg) {
     return TRUE;
 }
 
+#define COUNT_TEXT_SIZE 64
+
+// Blanks, an optional minus, digits, blanks: the shape of a number that
+// GetDlgItemInt reads, whatever its size.
+static BOOL IsNumberText(LPCSTR lpsz, BOOL* pfNegative) {
+    while (*lpsz == ' ' || *lpsz == '\t')
+        lpsz++;
+    *pfNegative = *lpsz == '-';
+    if (*pfNegative)
+        lpsz++;
+    if (*lpsz < '0' || *lpsz > '9')
+        return FALSE;
+    while (*lpsz >= '0' && *lpsz <= '9')
+        lpsz++;
+    while (*lpsz == ' ' || *lpsz == '\t')
+        lpsz++;
+    return *lpsz == '\0';
+}
+
 // A count is held to 0..MAX_COUNT: a larger number gives MAX_COUNT, a
 // negative one 0, and a text that is no number keeps the count held now.
+// GetDlgItemInt refuses negative numbers and numbers beyond 16 bits, so
+// those are known by their shape; a text that fills the buffer is no number.
 static INT ReadCountEdit(HWND hDlg, INT nEdit, INT nHeld) {
+    char szText[COUNT_TEXT_SIZE];
     BOOL fTranslated;
+    BOOL fNegative;
     UINT uValue;
-    INT nSigned;
+    INT nLength;
 
     uValue = GetDlgItemInt(hDlg, nEdit, &fTranslated, FALSE);
     if (fTranslated)
         return uValue > MAX_COUNT ? MAX_COUNT : (INT)uValue;
-    nSigned = (INT)GetDlgItemInt(hDlg, nEdit, &fTranslated, TRUE);
-    if (fTranslated)
-        return nSigned < 0 ? 0 : MAX_COUNT;
+    nLength = GetDlgItemText(hDlg, nEdit, szText, sizeof(szText));
+    if (nLength < (INT)sizeof(szText) - 1 && IsNumberText(szText, &fNegative))
+        return fNegative ? 0 : MAX_COUNT;
     return nHeld;
 }
 

@@ -103,8 +103,9 @@ TEST_F(SysMenuTest, AltF4AndScCloseEndTheDialogThroughIdCancelOnlyWhileCloseIsEn
         end(dialog, 9);
     });
     EXPECT_EQ(run_dialog(), 9);
-    // The procedure sees the commands; nothing comes of them.
-    expect_commands({{dlg, WM_SYSCOMMAND, SC_CLOSE}, {dlg, WM_SYSCOMMAND, SC_CLOSE}});
+    // Alt+F4 asks for nothing while Close is greyed; the procedure sees the
+    // posted command, and nothing comes of it.
+    expect_commands({{dlg, WM_SYSCOMMAND, SC_CLOSE}});
 }
 
 TEST_F(SysMenuTest, AltSpaceOpensTheMenuUnderTheBoxAndTheKeysChooseFromIt) {

@@ -124,6 +124,7 @@ TEST_F(InputTest, KeysGoToTheFocusAndAltMakesSystemKeys) {
     host.key(HostEvent::Kind::KeyUp, 'Q');
     host.key(HostEvent::Kind::KeyDown, 'A', HostEvent::Alt);
     host.key(HostEvent::Kind::KeyDown, VK_F10);
+    host.key(HostEvent::Kind::KeyDown, VK_SPACE, HostEvent::Alt);
     host.key(HostEvent::Kind::KeyDown, VK_RETURN);
     pump(); // with TranslateMessage
     expect_messages(routed(), {
@@ -133,6 +134,10 @@ TEST_F(InputTest, KeysGoToTheFocusAndAltMakesSystemKeys) {
                                   {WM_SYSKEYDOWN, 'A', MAKELPARAM(1, KF_ALTDOWN), control},
                                   {WM_SYSCHAR, 'a', MAKELPARAM(1, KF_ALTDOWN), control},
                                   {WM_SYSKEYDOWN, VK_F10, MAKELPARAM(1, 0), control},
+                                  {WM_SYSKEYDOWN, VK_SPACE, MAKELPARAM(1, KF_ALTDOWN), control},
+                                  {WM_SYSCHAR, ' ', MAKELPARAM(1, KF_ALTDOWN), control},
+                                  // No system menu to open: DefWindowProc asks the frame.
+                                  {WM_SYSCOMMAND, SC_KEYMENU, ' ', frame},
                                   {WM_KEYDOWN, VK_RETURN, MAKELPARAM(1, 0), control},
                                   {WM_CHAR, '\r', MAKELPARAM(1, 0), control},
                               });

@@ -194,6 +194,49 @@ TEST_F(PaintTest, SavedBitsAreDroppedWhenWhatLiesUnderChanges) {
     EXPECT_EQ(pixel(105, 95), FakeHost::desktop_pixel(105, 95));
 }
 
+// The notice over the prompt over the saver: two save-bits windows, one
+// over the other, while the window under them draws (clipped) meanwhile.
+TEST_F(PaintTest, OverlappingSavedBitsComeBackInEitherOrder) {
+    struct Case {
+        const char* order;
+        bool upper_first;
+    };
+    HBRUSH green_brush = CreateSolidBrush(RGB(0, 255, 0));
+    constexpr uint32_t green = 0x0000FF00;
+    for (Case c : {Case{"upper first", true}, Case{"lower first", false}}) {
+        SCOPED_TRACE(c.order);
+        HWND under = popup(0, 0, 160, 120, WS_VISIBLE, "Red");
+        pump();
+        fill(under, green_brush); // what no repaint would bring back
+        HWND lower = popup(20, 20, 60, 50, WS_VISIBLE, "SavesBits");
+        HWND upper = popup(50, 40, 60, 50, WS_VISIBLE, "SavesBits");
+        pump();
+        fill(under, red_brush); // held to what the two leave free
+        EXPECT_EQ(pixel(5, 5), red);
+        EXPECT_EQ(pixel(30, 30), blue);
+        EXPECT_EQ(pixel(100, 80), blue);
+        seen().clear();
+        DestroyWindow(c.upper_first ? upper : lower);
+        DestroyWindow(c.upper_first ? lower : upper);
+        EXPECT_EQ(pixel(30, 30), green);  // under the lower one alone
+        EXPECT_EQ(pixel(100, 80), green); // under the upper one alone
+        EXPECT_EQ(pixel(5, 5), red);      // drawn where nothing covered it
+        pump();
+        if (c.upper_first) {
+            // Both came back whole, and nothing was asked to paint.
+            EXPECT_EQ(pixel(60, 50), green);
+            EXPECT_TRUE(seen_only({WM_ERASEBKGND, WM_PAINT}).empty());
+        } else {
+            // What the upper one kept over the lower one showed the lower
+            // one: that part is repainted instead.
+            EXPECT_EQ(pixel(60, 50), red);
+            EXPECT_EQ(pixel(60, 85), green);
+        }
+        DestroyWindow(under);
+    }
+    DeleteObject(green_brush);
+}
+
 TEST_F(PaintTest, AFullScreenSaveBitsWindowGivesTheDesktopBackExactly) {
     HWND saver = popup(0, 0, 160, 120, WS_VISIBLE, "SavesBits", WS_EX_TOPMOST);
     pump();
@@ -203,6 +246,30 @@ TEST_F(PaintTest, AFullScreenSaveBitsWindowGivesTheDesktopBackExactly) {
         for (int x = 0; x < 160; x += 5)
             ASSERT_EQ(pixel(x, y), FakeHost::desktop_pixel(x, y)) << x << "," << y;
     EXPECT_FALSE(host.fullscreen);
+}
+
+// Windows paints a parent before its children: a child that painted while
+// its parent was being shown (here from the parent's WM_ACTIVATE, as a
+// control that takes the focus does) is not left under the parent's erase.
+TEST_F(PaintTest, AChildThatPaintedBeforeItsParentPaintsAgainAfterIt) {
+    for (DWORD clip : {DWORD{0}, DWORD{WS_CLIPCHILDREN}}) {
+        HWND parent = popup(10, 10, 80, 60, clip);
+        HWND c = child(parent, 1, 10, 10, 30, 20, WS_VISIBLE | WS_BORDER, "Red");
+        handler() = [&](HWND h, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+            if (h == parent && msg == WM_ACTIVATE && wParam != WA_INACTIVE) {
+                InvalidateRect(c, nullptr, TRUE);
+                UpdateWindow(c);
+            }
+            return std::nullopt;
+        };
+        ShowWindow(parent, SW_SHOWNORMAL);
+        pump();
+        EXPECT_EQ(pixel(20, 20), black) << clip; // the child's border
+        EXPECT_EQ(pixel(35, 30), red) << clip;
+        EXPECT_EQ(pixel(60, 50), white) << clip;
+        handler() = {};
+        DestroyWindow(parent);
+    }
 }
 
 TEST_F(PaintTest, AnOpenDeviceContextFollowsItsWindow) {

@@ -6,8 +6,8 @@
 //   (CTLCOLOR_DLG) gives; WM_CTLCOLOR itself gives COLOR_WINDOW with the
 //   text in COLOR_WINDOWTEXT, and white and black for scroll bars.
 // - WM_CLOSE posts WM_COMMAND IDCANCEL, unless a Cancel button is disabled.
-// - WM_SYSCOMMAND SC_CLOSE does nothing while Close is greyed or disabled
-//   in the system menu.
+//   (DefWindowProc sends it for SC_CLOSE only while Close is enabled in the
+//   system menu.)
 // - WM_ACTIVATE keeps the focused control when the dialog is deactivated
 //   and gives it the focus again when it is activated (the first tab stop
 //   when there is none to go back to); WM_SETFOCUS on the dialog itself
@@ -19,8 +19,6 @@
 #include "dialog/dialog_class.h"
 #include "dialog/dialog_controls.h"
 #include "dialog/navigation.h"
-#include "menu/system_commands.h"
-#include "menu/system_menu.h"
 #include "window/activation.h"
 #include "window/metrics.h"
 #include "window/procs.h"
@@ -112,16 +110,6 @@ void next_control(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         set_dialog_focus(hwnd, target);
 }
 
-LRESULT system_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    if ((wParam & 0xFFF0) == SC_CLOSE) {
-        if (!menu::close_enabled(hwnd))
-            return 0;
-    } else if (menu::default_system_command(hwnd, wParam, lParam)) {
-        return 0;
-    }
-    return DefWindowProc(hwnd, WM_SYSCOMMAND, wParam, lParam);
-}
-
 } // namespace
 
 LRESULT default_processing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -129,11 +117,6 @@ LRESULT default_processing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND: return erase_background(hwnd, static_cast<HDC>(wParam));
     case WM_CTLCOLOR: return control_colour(hwnd, static_cast<HDC>(wParam), HIWORD(lParam));
     case WM_CLOSE: close(hwnd); return 0;
-    case WM_SYSCOMMAND: return system_command(hwnd, wParam, lParam);
-    case WM_NCLBUTTONDOWN:
-        if (menu::default_nc_button_down(hwnd, wParam, lParam))
-            return 0;
-        break;
     case WM_ACTIVATE: activation(hwnd, wParam); return 0;
     case WM_SETFOCUS: restore_focus(hwnd, true); return 0;
     case WM_NEXTDLGCTL: next_control(hwnd, wParam, lParam); return 0;
@@ -153,7 +136,6 @@ LRESULT default_processing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_NCDESTROY: {
         LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        menu::forget_system_menu(hwnd);
         remove_dialog(hwnd);
         return result;
     }

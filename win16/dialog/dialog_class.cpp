@@ -63,6 +63,8 @@ void ensure_dialog_class() {
     if (c && c->proc == dialog_window_proc)
         return;
     WNDCLASS wc{};
+    // As Windows 3.1's dialog class: what a dialog covered comes back when it goes.
+    wc.style = CS_SAVEBITS;
     wc.lpfnWndProc = dialog_window_proc;
     wc.cbWndExtra = dialog_extra_bytes;
     wc.hCursor = LoadCursor(0, IDC_ARROW);

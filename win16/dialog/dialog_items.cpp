@@ -16,6 +16,7 @@
 #include "dialog/dialog_controls.h"
 #include "dialog/dialog_int.h"
 #include "text/ansi.h"
+#include "window/message_trace.h"
 #include "window/procs.h"
 #include "window/state.h"
 
@@ -80,7 +81,7 @@ LRESULT WINAPI SendDlgItemMessage(HWND hwndDlg, INT idControl, UINT uMsg, WPARAM
     HWND h = dialog_item(hwndDlg, idControl);
     bool secret = h && (uMsg == WM_SETTEXT || uMsg == WM_GETTEXT) && is_password_edit(h);
     auto* text = reinterpret_cast<const char*>(lParam);
-    trace::Raw shown{std::to_string(static_cast<long long>(lParam))};
+    trace::Raw shown = window::traced_lparam(h, uMsg, lParam);
     if (takes_text(uMsg) && !IS_INTRESOURCE(text))
         shown.text = secret ? "\"***\"" : text_arg(text);
     std::optional<trace::Call> call;

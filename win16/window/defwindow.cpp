@@ -1,13 +1,18 @@
 // DefWindowProc: what a window does with a message it leaves to Windows.
 #include "core/trace.h"
+#include "menu/system_commands.h"
+#include "menu/system_menu.h"
 #include "window/activation.h"
 #include "window/create.h"
 #include "window/cursor.h"
+#include "window/message_trace.h"
+#include "window/metrics.h"
 #include "window/nonclient.h"
 #include "window/paint.h"
 #include "window/procs.h"
 #include "window/rects.h"
 #include "window/state.h"
+#include "window/system_brushes.h"
 #include "window/window_class.h"
 #include "window/window_pos.h"
 
@@ -66,6 +71,31 @@ LRESULT set_cursor(Window& w, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
+// Close only while the system menu lets it; the rest is the system menu's
+// and moving's.
+LRESULT system_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        if (menu::close_enabled(hwnd))
+            send(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    menu::default_system_command(hwnd, wParam, lParam);
+    return 0;
+}
+
+// Windows 3.1 colours a control outside a dialog like a window; a scroll
+// bar in its own grey.
+LRESULT control_colour(HDC dc, WORD type) {
+    if (type == CTLCOLOR_SCROLLBAR) {
+        SetBkColor(dc, RGB(255, 255, 255));
+        SetTextColor(dc, RGB(0, 0, 0));
+        return sys_colour_brush(COLOR_SCROLLBAR);
+    }
+    SetBkColor(dc, sys_color(COLOR_WINDOW));
+    SetTextColor(dc, sys_color(COLOR_WINDOWTEXT));
+    return sys_colour_brush(COLOR_WINDOW);
+}
+
 LRESULT default_proc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND hwnd = w.handle;
     switch (message) {
@@ -106,15 +136,22 @@ LRESULT default_proc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CLOSE: destroy_window(hwnd); return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
-            send(hwnd, WM_CLOSE, 0, 0);
+    case WM_NCDESTROY: menu::forget_system_menu(hwnd); return 0;
+    case WM_NCLBUTTONDOWN: menu::default_nc_button_down(hwnd, wParam, lParam); return 0;
+    case WM_SYSCOMMAND: return system_command(hwnd, wParam, lParam);
+    case WM_SYSKEYDOWN: {
+        // Alt+F4 closes the top-level window, unless its Close is greyed.
+        HWND top = tree().top_level(w).handle;
+        if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN) && menu::close_enabled(top))
+            send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
-    case WM_SYSKEYDOWN:
-        // Alt+F4 closes the top-level window.
-        if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN))
-            send(tree().top_level(w).handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    case WM_SYSCHAR:
+        // Alt+Space opens the system menu of the top-level window.
+        if (wParam == ' ')
+            send(tree().top_level(w).handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return 0;
+    case WM_CTLCOLOR: return control_colour(static_cast<HDC>(wParam), HIWORD(lParam));
     case WM_SETTEXT: return set_text(w, reinterpret_cast<LPCSTR>(lParam));
     case WM_GETTEXT: return get_text(w, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w.text.size());
@@ -148,7 +185,7 @@ using namespace win16;
 using namespace win16::window;
 
 LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    trace::Call call("DefWindowProc", hwnd, message, wParam, lParam);
+    trace::Call call("DefWindowProc", hwnd, message, wParam, traced_lparam(hwnd, message, lParam));
     Window* w = tree().find(hwnd);
     if (!w)
         return call.result(LRESULT{0});

@@ -11,7 +11,7 @@ bool is_key_message(UINT m) {
 }
 
 // What a key types when the host did not say: the control characters and,
-// with Alt, the letter (for mnemonics).
+// with Alt, the letter (for mnemonics) and the space (for the system menu).
 std::string implied_text(WPARAM vk, bool sys, bool shift, bool ctrl) {
     switch (vk) {
     case VK_BACK: return "\b";
@@ -26,7 +26,7 @@ std::string implied_text(WPARAM vk, bool sys, bool shift, bool ctrl) {
         if (ctrl)
             return std::string(1, static_cast<char>(vk - 'A' + 1));
     }
-    if (sys && vk >= '0' && vk <= '9')
+    if (sys && ((vk >= '0' && vk <= '9') || vk == VK_SPACE))
         return std::string(1, static_cast<char>(vk));
     return {};
 }

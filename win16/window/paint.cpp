@@ -59,6 +59,28 @@ void add(Window& w, const Region& region, bool erase, Children children) {
     }
 }
 
+// A parent without WS_CLIPCHILDREN draws over its descendants when it
+// erases or paints region (client coordinates). Windows paints a parent
+// before its children, so any of them that painted already (an UpdateWindow
+// of its own since the parent was invalidated) paints again after it.
+void repaint_descendants_under(Window& w, const Region& region) {
+    if (w.style & WS_CLIPCHILDREN)
+        return;
+    Region drawn = region;
+    drawn.offset(w.client_rect.left, w.client_rect.top);
+    state().tree.walk(w, [&](Window& d) {
+        if (!state().tree.shown(d))
+            return;
+        Region part = drawn;
+        part.intersect(d.window_rect);
+        Region pending = d.update; // painted after the parent anyway
+        pending.offset(d.client_rect.left, d.client_rect.top);
+        part.subtract(pending);
+        if (!part.empty())
+            add_screen(d, part, true, Children::None);
+    });
+}
+
 Region region_of(const Window& w, const RECT* rc) {
     if (!rc)
         return Region(client_bounds(w));
@@ -140,6 +162,7 @@ void erase_now(HWND hwnd) {
     }
     if (w->erase_pending && !w->update.empty()) {
         w->erase_pending = false;
+        repaint_descendants_under(*w, w->update);
         HDC dc = state().dcs.open(hwnd, DcKind::Paint, w->update);
         LRESULT erased = send(hwnd, WM_ERASEBKGND, dc, 0);
         state().dcs.close(dc);
@@ -161,6 +184,7 @@ HDC begin_paint(HWND hwnd, PAINTSTRUCT& ps) {
     }
     Region update = std::move(w->update);
     w->update = {};
+    repaint_descendants_under(*w, update);
     bool erase = w->erase_pending;
     bool failed = w->erase_failed;
     w->erase_pending = w->erase_failed = false;

@@ -4,6 +4,7 @@
 #include "core/trace.h"
 #include "kernel/module.h"
 #include "kernel/procs.h"
+#include "window/message_trace.h"
 #include "window/state.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ using namespace win16;
 using namespace win16::window;
 
 LRESULT WINAPI SendMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    trace::Call call("SendMessage", hwnd, uMsg, wParam, lParam);
+    trace::Call call("SendMessage", hwnd, uMsg, wParam, traced_lparam(hwnd, uMsg, lParam));
     return call.result(send(hwnd, uMsg, wParam, lParam));
 }
 
@@ -105,7 +106,7 @@ LRESULT WINAPI CallWindowProc(WNDPROC lpPrevWndFunc, HWND hwnd, UINT message, WP
                               LPARAM lParam) {
     WNDPROC proc = proc_from_pointer(lpPrevWndFunc);
     trace::Call call("CallWindowProc", trace::Raw{proc_name(reinterpret_cast<FARPROC>(proc))}, hwnd,
-                     message, wParam, lParam);
+                     message, wParam, traced_lparam(hwnd, message, lParam));
     if (!state().tree.find(hwnd))
         return call.result(LRESULT{0});
     return call.result(call_proc(proc, hwnd, message, wParam, lParam));

@@ -31,6 +31,7 @@
 
 #include "core/trace.h"
 #include "window/input.h"
+#include "window/message_trace.h"
 #include "window/paint.h"
 #include "window/procs.h"
 #include "window/state.h"
@@ -249,7 +250,7 @@ LONG WINAPI DispatchMessage(const MSG* lpmsg) {
 }
 
 BOOL WINAPI PostMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    trace::Call call("PostMessage", hwnd, uMsg, wParam, lParam);
+    trace::Call call("PostMessage", hwnd, uMsg, wParam, traced_lparam(hwnd, uMsg, lParam));
     return call.result(BOOL{post_message(hwnd, uMsg, wParam, lParam)});
 }
 

@@ -39,8 +39,14 @@ void discard_bits_over(Window& changed, const Rect& before, const Rect& after) {
     state().tree.walk([&](Window& w) {
         if (!w.saved || &w == &changed || state().tree.within(changed.handle, w.handle))
             return;
-        if ((intersects(w.saved->rect, before) || intersects(w.saved->rect, after)) &&
-            is_above(w, changed))
+        if (!intersects(w.saved->rect, before) && !intersects(w.saved->rect, after))
+            return;
+        if (!is_above(w, changed))
+            return;
+        // Only where the change was does w's copy no longer hold.
+        w.saved->valid.subtract(before);
+        w.saved->valid.subtract(after);
+        if (w.saved->valid.empty())
             w.saved.reset();
     });
 }

@@ -1,7 +1,8 @@
 // CS_SAVEBITS: when such a window is shown, the pixels under it are kept;
 // when it goes away they come back, and the windows below are not asked to
-// paint that part again. The kept pixels are dropped when the window moves
-// or when a window below it changes in the area it covers.
+// paint that part again. The kept pixels are dropped when the window moves;
+// where a window below it changes place or visibility, that part of them is.
+// Drawing from below is clipped out, so it leaves them as they are.
 #pragma once
 
 #include "gdi/region.h"
@@ -14,7 +15,7 @@ namespace win16::window {
 // Keeps what the shown window w covers, before it draws anything.
 void save_bits_under(Window& w);
 // A window changed place or visibility between before and after (screen):
-// the kept pixels of save-bits windows above it in that area no longer hold.
+// the kept pixels of save-bits windows above it no longer hold there.
 void discard_bits_over(Window& changed, const Rect& before, const Rect& after);
 // w went away: puts its kept pixels back where they are exposed, and takes
 // that part out of exposed (window handle -> newly shown region, 0 for the

@@ -1,5 +1,6 @@
 // The window's words and longs, its text, its relatives, its state, and
 // the windows at a point.
+#include "controls/edit.h"
 #include "core/trace.h"
 #include "window/activation.h"
 #include "window/procs.h"
@@ -8,6 +9,7 @@
 #include "window/window_class.h"
 
 #include <cstring>
+#include <optional>
 
 namespace win16::window {
 namespace {
@@ -132,7 +134,11 @@ LONG WINAPI SetWindowLong(HWND hwnd, INT nOffset, LONG nVal) {
 }
 
 void WINAPI SetWindowText(HWND hwnd, LPCSTR lpsz) {
-    trace::Call call("SetWindowText", hwnd, lpsz);
+    std::optional<trace::Call> call;
+    if (controls::edit_hides_text(hwnd))
+        call.emplace("SetWindowText", hwnd, trace::Secret{});
+    else
+        call.emplace("SetWindowText", hwnd, lpsz);
     send(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpsz));
 }
 

@@ -1,0 +1,267 @@
+// The saver's command line, its run lock, and the input that ends run mode,
+// on the real program over the headless host.
+#include "support/run_program.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using testing_support::run_zorvane;
+using testing_support::RunOptions;
+using testing_support::RunResult;
+using testing_support::TempWindowsDir;
+
+namespace {
+
+constexpr int kStillRunning = 3; // the script ran out while the saver ran
+
+bool starts_with(const std::string& line, const std::string& prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
+
+int count_calls(const RunResult& run, const std::string& prefix) {
+    int count = 0;
+    for (const std::string& line : run.trace)
+        count += starts_with(line, prefix);
+    return count;
+}
+
+std::vector<std::string> calls_of(const RunResult& run, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.trace)
+        if (starts_with(line, prefix))
+            found.push_back(line);
+    return found;
+}
+
+RunResult launch(const std::vector<std::string>& args, const std::string& script,
+                 const std::string& windir = {},
+                 const std::map<std::string, std::string>& env = {}) {
+    RunOptions options;
+    options.args = args;
+    options.script = script;
+    options.windir = windir;
+    options.env = env;
+    return run_zorvane(options);
+}
+
+RunResult run_saver(const std::string& script) {
+    return launch({"/s"}, script);
+}
+
+TEST(RunMode, CommandLineChoosesTheMode) {
+    enum Mode { Run, SetupOwned, Setup };
+    struct Case {
+        std::vector<std::string> args;
+        std::string line; // as WinMain gets it: the arguments joined by blanks
+        Mode mode;
+    };
+    const Case cases[] = {
+        {{"/s"}, "/s", Run},
+        {{"-s"}, "-s", Run},
+        {{"s"}, "s", Run},
+        {{"/S"}, "/S", Run},
+        {{"-S"}, "-S", Run},
+        {{"S"}, "S", Run},
+        {{"/c"}, "/c", SetupOwned},
+        {{"-c"}, "-c", SetupOwned},
+        {{"c"}, "c", SetupOwned},
+        {{"/C"}, "/C", SetupOwned},
+        {{"-C"}, "-C", SetupOwned},
+        {{}, "", Setup},
+        {{""}, "", Setup},
+        {{"/x"}, "/x", Setup},
+        {{" /s"}, " /s", Setup},
+        {{"/s "}, "/s ", Setup},
+        {{"/c:1234"}, "/c:1234", Setup},
+        {{"/s", "/c"}, "/s /c", Setup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("command line \"" + c.line + "\"");
+        // Escape ends the saver as any key does, and cancels the setup dialog.
+        RunResult run = launch(c.args, "wait 100\nkey Escape\n");
+        EXPECT_EQ(run.exit_code, c.mode == Run ? 0 : 1) << run.err;
+        EXPECT_EQ(count_calls(run, "lstrcmpi(\"" + c.line + "\", \"/s\")"), 1);
+        EXPECT_EQ(count_calls(run, "CreateWindowEx("), c.mode == Run ? 1 : 0);
+        EXPECT_EQ(count_calls(run, "DialogBox(1, 2003, "), c.mode == Run ? 0 : 1);
+        EXPECT_EQ(count_calls(run, "GetActiveWindow("), c.mode == SetupOwned ? 1 : 0);
+    }
+}
+
+// A saver started by hand, kept running until the test ends.
+class BackgroundSaver {
+  public:
+    BackgroundSaver(const std::string& runtime_dir, const std::string& windir) {
+        script_ = runtime_dir + "/background.script";
+        ready_ = runtime_dir + "/ready.png";
+        // The shot is taken once the program first waits, with its window up
+        // and the run lock long taken; the wait keeps it running.
+        std::ofstream(script_) << "shot " << ready_ << "\nwait 100000000000\n";
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("WIN16_HOST", "headless", 1);
+            setenv("WIN16_SCRIPT", script_.c_str(), 1);
+            setenv("WIN16_WINDIR", windir.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtime_dir.c_str(), 1);
+            unsetenv("WIN16_TRACE");
+            unsetenv("WIN16_FAIL");
+            unsetenv("WIN16_SCREEN");
+            int null_fd = open("/dev/null", O_WRONLY);
+            dup2(null_fd, 1);
+            dup2(null_fd, 2);
+            std::string program = std::string(ZORVANE_BINARY_DIR) + "/zorvane";
+            char arg[] = "/s";
+            char* argv[] = {program.data(), arg, nullptr};
+            execv(program.c_str(), argv);
+            _exit(127);
+        }
+    }
+    ~BackgroundSaver() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    BackgroundSaver(const BackgroundSaver&) = delete;
+    BackgroundSaver& operator=(const BackgroundSaver&) = delete;
+
+    // False when it ended before its window was up.
+    bool wait_until_up() const {
+        while (!std::filesystem::exists(ready_)) {
+            if (!running())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string script_;
+    std::string ready_;
+};
+
+TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
+    TempWindowsDir runtime;
+    TempWindowsDir windir;
+    BackgroundSaver first(runtime.path(), windir.path());
+    ASSERT_TRUE(first.wait_until_up());
+
+    const std::map<std::string, std::string> shared{{"XDG_RUNTIME_DIR", runtime.path()}};
+    RunResult second = launch({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_EQ(count_calls(second, "RegisterClass("), 0);
+    EXPECT_EQ(count_calls(second, "CreateWindowEx("), 0);
+    EXPECT_EQ(count_calls(second, "GetMessage("), 0);
+    // The start-up and the clean-up around the mode still take place.
+    EXPECT_EQ(count_calls(second, "SetWindowsHook("), 1);
+    EXPECT_EQ(count_calls(second, "UnhookWindowsHook("), 1);
+
+    RunResult setup = launch({"/c"}, "wait 100\nkey Escape\n", windir.path(), shared);
+    EXPECT_EQ(setup.exit_code, 1) << setup.err;
+    EXPECT_EQ(count_calls(setup, "DialogBox(1, 2003, "), 1);
+
+    // Only a first run that held its lock all along makes the checks mean anything.
+    EXPECT_TRUE(first.running());
+}
+
+TEST(RunMode, MouseMovementEndsTheSaverOnlyBeyondThreePixelsFromTheReference) {
+    struct Case {
+        const char* moves; // after "move 100 100", which takes the reference
+        int exit_code;
+    };
+    const Case cases[] = {
+        // The first move is 360 pixels from the start, and only captures.
+        {"", kStillRunning},
+        {"move 103 100", kStillRunning},
+        {"move 100 97", kStillRunning},
+        {"move 102 101", kStillRunning},
+        {"move 99 98", kStillRunning},
+        {"move 104 100", 0},
+        {"move 100 96", 0},
+        {"move 102 102", 0},
+        {"move 98 98", 0},
+        // Each step is small; the distance counts from the reference.
+        {"move 101 100\nmove 102 100\nmove 103 100\nmove 104 100", 0},
+        {"move 103 100\nmove 106 100", 0},
+        {"move 101 101\nmove 102 102", 0},
+        {"move 103 100\nmove 100 100\nmove 97 100\nmove 100 103", kStillRunning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        RunResult run =
+            run_saver(std::string("wait 100\nmove 100 100\nwait 50\n") + c.moves + "\nwait 100\n");
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+        // The cursor is hidden wherever it goes over the saver.
+        EXPECT_GT(count_calls(run, "SetCursor(0)"), 0);
+    }
+}
+
+TEST(RunMode, ClickEndsTheSaverAndNudgesTheCursorUp) {
+    struct Case {
+        const char* before; // where the cursor is; it starts at 320, 240
+        const char* button;
+        int message;
+        std::vector<std::string> nudge;
+    };
+    const Case cases[] = {
+        {"", "left", 0x0201, {"SetCursorPos(321, 241)", "SetCursorPos(321, 239)"}},
+        {"", "right", 0x0204, {"SetCursorPos(321, 241)", "SetCursorPos(321, 239)"}},
+        {"", "middle", 0x0207, {"SetCursorPos(321, 241)", "SetCursorPos(321, 239)"}},
+        // In the corner the first nudge takes on neither axis: up and to the left.
+        {"move 639 479\n", "left", 0x0201, {"SetCursorPos(640, 480)", "SetCursorPos(638, 478)"}},
+        // At the right edge it takes on one axis: still up and to the right.
+        {"move 639 0\n", "left", 0x0201, {"SetCursorPos(640, 1)", "SetCursorPos(640, -1)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + "click " + c.button);
+        RunResult run = run_saver(std::string("wait 100\n") + c.before + "wait 50\nclick " +
+                                  c.button + "\nwait 100\n");
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(count_calls(run, "GetMessage({2, " + std::to_string(c.message) + ", "), 1);
+        std::vector<std::string> nudge;
+        for (const std::string& line : calls_of(run, "SetCursorPos("))
+            nudge.push_back(line.substr(0, line.find(')') + 1));
+        EXPECT_EQ(nudge, c.nudge);
+    }
+}
+
+TEST(RunMode, AnyKeyEndsTheSaverSystemKeysToo) {
+    struct Case {
+        const char* key;
+        std::string first_message; // the message of the key down that ends it
+    };
+    const Case cases[] = {
+        {"a", "256, 65, "},     {"Return", "256, 13, "}, {"Space", "256, 32, "},
+        {"Shift", "256, 16, "}, {"Ctrl+C", "256, 17, "}, {"Alt+X", "260, 18, "},
+        {"F10", "260, 121, "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        RunResult run = run_saver(std::string("wait 100\nkey ") + c.key + "\nwait 100\n");
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        std::string first_key;
+        for (const std::string& line : run.trace)
+            if (first_key.empty() && (starts_with(line, "GetMessage({2, 256, ") ||
+                                      starts_with(line, "GetMessage({2, 260, ")))
+                first_key = line;
+        EXPECT_TRUE(starts_with(first_key, "GetMessage({2, " + c.first_message)) << first_key;
+        // One close request: the key down posts WM_CLOSE once.
+        EXPECT_EQ(count_calls(run, "PostMessage(2, 16, 0, 0)"), 1);
+    }
+}
+
+} // namespace

@@ -20,6 +20,7 @@
 //   dispatched; IsDialogMessage returns TRUE for all of them, FALSE for
 //   messages of other windows.
 #include "dialog/keyboard.h"
+#include "window/message_trace.h"
 
 #include "core/trace.h"
 #include "dialog/dialog_controls.h"
@@ -132,14 +133,6 @@ bool system_character(HWND dlg, const MSG& msg) {
     return handle_mnemonic(dlg, focus(), static_cast<unsigned char>(msg.wParam));
 }
 
-std::string msg_text(const MSG* m) {
-    if (!m)
-        return "0";
-    return "{" + std::to_string(m->hwnd) + ", " + std::to_string(m->message) + ", " +
-           std::to_string(m->wParam) + ", " + std::to_string(static_cast<long long>(m->lParam)) +
-           "}";
-}
-
 } // namespace
 
 void click_control(HWND control) {
@@ -175,6 +168,6 @@ using namespace win16;
 using namespace win16::dialog;
 
 BOOL WINAPI IsDialogMessage(HWND hwndDlg, MSG* lpmsg) {
-    trace::Call call("IsDialogMessage", hwndDlg, trace::Raw{msg_text(lpmsg)});
+    trace::Call call("IsDialogMessage", hwndDlg, trace::Raw{window::msg_text(lpmsg)});
     return call.result(BOOL{lpmsg && is_dialog_message(hwndDlg, *lpmsg)});
 }

@@ -14,11 +14,11 @@
 // - DefHookProc returns 0 when previous is 0 or stands for a hook that has
 //   been removed since: the chain ends there.
 // - Hooks may be installed and removed while a hook runs.
-#include "controls/edit.h"
 #include "core/trace.h"
 #include "hooks/hook_chain.h"
 #include "hooks/msg_filter.h"
 #include "kernel/procs.h"
+#include "window/message_trace.h"
 
 #include <string>
 
@@ -44,24 +44,13 @@ std::string proc_text(HOOKPROC proc) {
     return proc_name(reinterpret_cast<FARPROC>(proc));
 }
 
-// Keys typed into a password edit would spell the password.
-bool is_secret_key(const MSG& m) {
-    return m.message >= WM_KEYDOWN && m.message <= WM_SYSDEADCHAR &&
-           controls::edit_hides_text(m.hwnd);
-}
-
 // The MSG that lParam points at, when it is the one the layer handed out;
 // anything else is only a number.
 std::string lparam_text(LPARAM lParam) {
     const MSG* m = registry().filtering;
     if (!m || lParam != reinterpret_cast<LPARAM>(m))
         return std::to_string(static_cast<long long>(lParam));
-    if (is_secret_key(*m))
-        return "{" + std::to_string(m->hwnd) + ", " + std::to_string(m->message) +
-               ", \"***\", \"***\"}";
-    return "{" + std::to_string(m->hwnd) + ", " + std::to_string(m->message) + ", " +
-           std::to_string(m->wParam) + ", " + std::to_string(static_cast<long long>(m->lParam)) +
-           "}";
+    return window::msg_text(m);
 }
 
 } // namespace

@@ -83,4 +83,15 @@ trace::Raw lparam_arg(HWND hwnd, UINT message, LPARAM lParam) {
     return {"ptr"};
 }
 
+std::string msg_text(const MSG* msg) {
+    if (!msg)
+        return "0";
+    std::string head = "{" + std::to_string(msg->hwnd) + ", " + std::to_string(msg->message) + ", ";
+    if (msg->message >= WM_KEYDOWN && msg->message <= WM_SYSDEADCHAR &&
+        controls::edit_hides_text(msg->hwnd))
+        return head + "\"***\", \"***\"}";
+    return head + std::to_string(msg->wParam) + ", " +
+           std::to_string(static_cast<long long>(msg->lParam)) + "}";
+}
+
 } // namespace win16::window

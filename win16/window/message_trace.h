@@ -8,9 +8,15 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace win16::window {
 
 trace::Raw lparam_arg(HWND hwnd, UINT message, LPARAM lParam);
+
+// A MSG as the trace writes it: {hwnd, message, wParam, lParam}, or 0. Keys
+// and characters for a password edit are written "***": they would spell it.
+std::string msg_text(const MSG* msg);
 
 // The same, built only while there is a trace to write it to.
 inline trace::Raw traced_lparam(HWND hwnd, UINT message, LPARAM lParam) {

@@ -212,18 +212,6 @@ void present_screen() {
 using namespace win16;
 using namespace win16::window;
 
-namespace {
-
-std::string msg_text(const MSG* m) {
-    if (!m)
-        return "0";
-    return "{" + std::to_string(m->hwnd) + ", " + std::to_string(m->message) + ", " +
-           std::to_string(m->wParam) + ", " + std::to_string(static_cast<long long>(m->lParam)) +
-           "}";
-}
-
-} // namespace
-
 BOOL WINAPI GetMessage(MSG* lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax) {
     trace::Call call("GetMessage", trace::Deferred{[lpmsg] { return msg_text(lpmsg); }}, hwnd,
                      uMsgFilterMin, uMsgFilterMax);

@@ -20,12 +20,12 @@
 //   dispatched; IsDialogMessage returns TRUE for all of them, FALSE for
 //   messages of other windows.
 #include "dialog/keyboard.h"
-#include "window/message_trace.h"
 
 #include "core/trace.h"
 #include "dialog/dialog_controls.h"
 #include "dialog/mnemonics.h"
 #include "dialog/navigation.h"
+#include "window/message_trace.h"
 #include "window/procs.h"
 #include "window/queue.h"
 #include "window/state.h"

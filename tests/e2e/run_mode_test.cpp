@@ -1,7 +1,6 @@
 // The saver's command line, its run lock, and the input that ends run mode,
 // on the real program over the headless host.
-#include "support/run_program.h"
-#include "support/test_support.h"
+#include "support/e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +17,15 @@
 #include <unistd.h>
 #include <vector>
 
-using testing_support::run_zorvane;
-using testing_support::RunOptions;
+using testing_support::count_calls;
+using testing_support::run_script;
 using testing_support::RunResult;
+using testing_support::starts_with;
 using testing_support::TempWindowsDir;
 
 namespace {
 
 constexpr int kStillRunning = 3; // the script ran out while the saver ran
-
-bool starts_with(const std::string& line, const std::string& prefix) {
-    return line.rfind(prefix, 0) == 0;
-}
-
-int count_calls(const RunResult& run, const std::string& prefix) {
-    int count = 0;
-    for (const std::string& line : run.trace)
-        count += starts_with(line, prefix);
-    return count;
-}
 
 std::vector<std::string> calls_of(const RunResult& run, const std::string& prefix) {
     std::vector<std::string> found;
@@ -46,19 +35,8 @@ std::vector<std::string> calls_of(const RunResult& run, const std::string& prefi
     return found;
 }
 
-RunResult launch(const std::vector<std::string>& args, const std::string& script,
-                 const std::string& windir = {},
-                 const std::map<std::string, std::string>& env = {}) {
-    RunOptions options;
-    options.args = args;
-    options.script = script;
-    options.windir = windir;
-    options.env = env;
-    return run_zorvane(options);
-}
-
 RunResult run_saver(const std::string& script) {
-    return launch({"/s"}, script);
+    return run_script({"/s"}, script);
 }
 
 TEST(RunMode, CommandLineChoosesTheMode) {
@@ -91,7 +69,7 @@ TEST(RunMode, CommandLineChoosesTheMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE("command line \"" + c.line + "\"");
         // Escape ends the saver as any key does, and cancels the setup dialog.
-        RunResult run = launch(c.args, "wait 100\nkey Escape\n");
+        RunResult run = run_script(c.args, "wait 100\nkey Escape\n");
         EXPECT_EQ(run.exit_code, c.mode == Run ? 0 : 1) << run.err;
         EXPECT_EQ(count_calls(run, "lstrcmpi(\"" + c.line + "\", \"/s\")"), 1);
         EXPECT_EQ(count_calls(run, "CreateWindowEx("), c.mode == Run ? 1 : 0);
@@ -161,7 +139,7 @@ TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
     ASSERT_TRUE(first.wait_until_up());
 
     const std::map<std::string, std::string> shared{{"XDG_RUNTIME_DIR", runtime.path()}};
-    RunResult second = launch({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
+    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
     EXPECT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(count_calls(second, "RegisterClass("), 0);
     EXPECT_EQ(count_calls(second, "CreateWindowEx("), 0);
@@ -170,7 +148,7 @@ TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
     EXPECT_EQ(count_calls(second, "SetWindowsHook("), 1);
     EXPECT_EQ(count_calls(second, "UnhookWindowsHook("), 1);
 
-    RunResult setup = launch({"/c"}, "wait 100\nkey Escape\n", windir.path(), shared);
+    RunResult setup = run_script({"/c"}, "wait 100\nkey Escape\n", windir.path(), shared);
     EXPECT_EQ(setup.exit_code, 1) << setup.err;
     EXPECT_EQ(count_calls(setup, "DialogBox(1, 2003, "), 1);
 

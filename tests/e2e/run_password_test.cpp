@@ -1,7 +1,6 @@
 // The password prompt and the wrong-password notice in front of the running
 // saver, the F1 hook inside them, and what the trace shows of passwords.
-#include "support/run_program.h"
-#include "support/test_support.h"
+#include "support/e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +16,12 @@
 #include <unistd.h>
 #include <vector>
 
+using testing_support::count_calls;
 using testing_support::Picture;
 using testing_support::read_picture;
-using testing_support::run_zorvane;
-using testing_support::RunOptions;
+using testing_support::run_script;
 using testing_support::RunResult;
+using testing_support::starts_with;
 using testing_support::TempWindowsDir;
 
 namespace {
@@ -34,17 +34,6 @@ constexpr const char* kTwentyStored = "ABCDEFGOUJKLMNUPQRSG"; // "abcdefghijklmn
 
 // Opens the prompt: any key ends the saver, and the prompt comes first.
 constexpr const char* kOpenPrompt = "wait 100\nkey a\nwait 50\n";
-
-bool starts_with(const std::string& line, const std::string& prefix) {
-    return line.rfind(prefix, 0) == 0;
-}
-
-int count_calls(const RunResult& run, const std::string& prefix) {
-    int count = 0;
-    for (const std::string& line : run.trace)
-        count += starts_with(line, prefix);
-    return count;
-}
 
 std::vector<std::string> results_of(const RunResult& run, const std::string& prefix) {
     std::vector<std::string> results;
@@ -63,12 +52,7 @@ RunResult run_protected(const std::string& script, const std::string& ini,
                         const std::map<std::string, std::string>& env = {}) {
     TempWindowsDir windir;
     windir.write("control.ini", ini);
-    RunOptions options;
-    options.args = {"/s"};
-    options.script = script;
-    options.windir = windir.path();
-    options.env = env;
-    return run_zorvane(options);
+    return run_script({"/s"}, script, windir.path(), env);
 }
 
 std::string secret_ini() {
@@ -153,12 +137,11 @@ TEST(RunPassword, PromptAndNoticeLeaveTheScreenAsTheyFoundIt) {
             SCOPED_TRACE(std::string(clear) + answer);
             TempWindowsDir windir;
             windir.write("control.ini", secret_ini() + "Line1=0\nLine2=0\nLine3=0\n" + clear);
-            RunOptions options;
-            options.args = {"/s"};
-            options.script = "wait 100\nshot " + windir.file("before.png") + "\nkey a\nwait 50\n" +
-                             answer + "wait 100\nshot " + windir.file("after.png") + "\n";
-            options.windir = windir.path();
-            RunResult run = run_zorvane(options);
+            RunResult run =
+                run_script({"/s"},
+                           "wait 100\nshot " + windir.file("before.png") + "\nkey a\nwait 50\n" +
+                               answer + "wait 100\nshot " + windir.file("after.png") + "\n",
+                           windir.path());
             ASSERT_EQ(run.exit_code, kStillRunning) << run.err;
             Picture before, after;
             ASSERT_TRUE(read_picture(windir.file("before.png"), before));
@@ -249,13 +232,10 @@ TEST(RunPassword, ProtectionTurnedOffWhileRunningAppliesToTheNextAttempt) {
             trace.push_back(line);
         }
     });
-    RunOptions options;
-    options.args = {"/s"};
     // 20 s of ticks make far more trace than a pipe holds.
-    options.script = std::string(kOpenPrompt) + "key Escape\nwait 20000\nkey b\nwait 100\n";
-    options.windir = windir.path();
-    options.env = {{"WIN16_TRACE", fifo}};
-    RunResult run = run_zorvane(options);
+    RunResult run =
+        run_script({"/s"}, std::string(kOpenPrompt) + "key Escape\nwait 20000\nkey b\nwait 100\n",
+                   windir.path(), {{"WIN16_TRACE", fifo}});
     // Should the program never have opened the pipe, this lets the reader go.
     if (int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
         close(fd);

@@ -1,7 +1,6 @@
 // What the saver window does, read from the trace and the screen: its
 // creation, every tick, its destruction, the wall sounds and the background.
-#include "support/run_program.h"
-#include "support/test_support.h"
+#include "support/e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +10,23 @@
 #include <string>
 #include <vector>
 
+using testing_support::call_of;
+using testing_support::count_calls;
 using testing_support::Picture;
 using testing_support::read_picture;
+using testing_support::run_script;
 using testing_support::run_zorvane;
 using testing_support::RunOptions;
 using testing_support::RunResult;
+using testing_support::starts_with;
 using testing_support::TempWindowsDir;
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-bool starts_with(const std::string& line, const std::string& prefix) {
-    return line.rfind(prefix, 0) == 0;
-}
-
 std::string name_of(const std::string& line) {
     return line.substr(0, line.find('('));
-}
-
-// The call without its result: "Name(arg, ...)".
-std::string call_of(const std::string& line) {
-    size_t result = line.rfind(") = ");
-    return result == std::string::npos ? line : line.substr(0, result + 1);
 }
 
 std::string result_of(const std::string& line) {
@@ -46,13 +39,6 @@ Lines names_of(const Lines& lines) {
     for (const std::string& line : lines)
         names.push_back(name_of(line));
     return names;
-}
-
-int count_calls(const RunResult& run, const std::string& prefix) {
-    int count = 0;
-    for (const std::string& line : run.trace)
-        count += starts_with(line, prefix);
-    return count;
 }
 
 Lines repeat(const Lines& lines, int times) {
@@ -76,14 +62,11 @@ struct Saver {
 void run_saver(Saver& saver, const std::string& settings, int wait_ms = 300,
                const std::map<std::string, std::string>& env = {}, const std::string& shot = "") {
     saver.windir.write("control.ini", "[ScreenSaver.Quivera]\n" + settings);
-    RunOptions options;
-    options.args = {"/s"};
-    options.script = "wait " + std::to_string(wait_ms) + "\n" +
-                     (shot.empty() ? "" : "shot " + saver.windir.file(shot) + "\n") +
-                     "key a\nwait 100\n";
-    options.windir = saver.windir.path();
-    options.env = env;
-    saver.run = run_zorvane(options);
+    saver.run = run_script({"/s"},
+                           "wait " + std::to_string(wait_ms) + "\n" +
+                               (shot.empty() ? "" : "shot " + saver.windir.file(shot) + "\n") +
+                               "key a\nwait 100\n",
+                           saver.windir.path(), env);
 }
 
 // What the window procedure did for WM_CREATE: the lines up to its default processing.

@@ -1,6 +1,5 @@
 // The setup dialog of the real zorvane, driven by scripts on the headless host.
-#include "support/run_program.h"
-#include "support/test_support.h"
+#include "support/e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +11,26 @@
 #include <string>
 #include <vector>
 
-using testing_support::Picture;
-using testing_support::RunResult;
-using testing_support::TempWindowsDir;
-
 namespace {
 
+using testing_support::click;
+using testing_support::count_calls;
+using testing_support::count_changed;
+using testing_support::item_handle;
+using testing_support::key;
+using testing_support::Picture;
+using testing_support::Point;
+using testing_support::run_setup;
+using testing_support::RunResult;
+using testing_support::setup_handle;
+using testing_support::setup_point;
+using testing_support::shoot;
+using testing_support::shot;
+using testing_support::TempWindowsDir;
+using testing_support::traced;
+using testing_support::type;
+
 constexpr int setup_exit = 1;
-
-struct Point {
-    int x, y;
-};
-
-// Dialog 2003 on the 640x480 headless screen: its client area starts at
-// (60, 52), and 4 by 8 dialog units are 7 by 13 pixels.
-Point setup_point(int du_x, int du_y) {
-    return {60 + (du_x * 7 + 2) / 4, 52 + (du_y * 13 + 4) / 8};
-}
 
 // The spin bars of lines 1..3 stand at x 54, y 23/44/65, 9 by 17 units.
 Point spin_arrow(int line, bool up) {
@@ -39,25 +41,6 @@ Point spin_arrow(int line, bool up) {
 const Point ok_button = setup_point(187, 16);
 const Point help_button = setup_point(187, 52);
 const Point cancel_button = setup_point(187, 34);
-
-std::string click(Point p) {
-    return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nclick\n";
-}
-
-std::string key(const std::string& name, int times = 1) {
-    std::string keys;
-    for (int i = 0; i < times; ++i)
-        keys += "key " + name + "\n";
-    return keys;
-}
-
-std::string type(const std::string& text) {
-    return "type " + text + "\n";
-}
-
-std::string shoot(const TempWindowsDir& dir, const std::string& name) {
-    return "shot " + dir.file(name) + "\n";
-}
 
 // Tab stops counted from "Sound", where the focus starts, while
 // "&Set Password..." is disabled and so skipped.
@@ -85,62 +68,12 @@ std::string ini_text(const Settings& s) {
     return text;
 }
 
-RunResult run_setup(const TempWindowsDir& dir, const std::string& steps,
-                    std::map<std::string, std::string> env = {}) {
-    return testing_support::run_zorvane(
-        {.args = {"/c"}, .script = "wait 200\n" + steps, .windir = dir.path(), .env = env});
-}
-
-bool traced(const RunResult& r, const std::string& line) {
-    return std::find(r.trace.begin(), r.trace.end(), line) != r.trace.end();
-}
-
-int count_prefixed(const RunResult& r, const std::string& prefix) {
-    return static_cast<int>(
-        std::count_if(r.trace.begin(), r.trace.end(),
-                      [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-}
-
-// The setup dialog's handle: the first argument of its first SetDlgItemInt.
-std::string setup_handle(const RunResult& r) {
-    for (const std::string& line : r.trace)
-        if (line.rfind("SetDlgItemInt(", 0) == 0)
-            return line.substr(14, line.find(',') - 14);
-    return "?";
-}
-
-std::string item_handle(const RunResult& r, const std::string& dlg, int id) {
-    std::string prefix = "GetDlgItem(" + dlg + ", " + std::to_string(id) + ") = ";
-    for (const std::string& line : r.trace)
-        if (line.rfind(prefix, 0) == 0)
-            return line.substr(prefix.size());
-    return "?";
-}
-
-// A missing screenshot fails the test and reads as a black screen.
-Picture shot(const TempWindowsDir& dir, const std::string& name) {
-    Picture picture;
-    if (!testing_support::read_picture(dir.file(name), picture)) {
-        ADD_FAILURE() << "no screenshot " << name;
-        picture = {640, 480, std::vector<uint8_t>(640 * 480 * 3)};
-    }
-    return picture;
-}
-
 // How many pixels of the rectangle [from, to) have the colour.
 int count_colour(const Picture& p, Point from, Point to, uint32_t colour) {
     int n = 0;
     for (int y = from.y; y < to.y; ++y)
         for (int x = from.x; x < to.x; ++x)
             n += p.pixel(x, y) == colour;
-    return n;
-}
-
-int count_changed(const Picture& a, const Picture& b) {
-    int n = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
     return n;
 }
 
@@ -213,7 +146,7 @@ TEST(SetupDialog, CancelWritesNothing) {
                                          click(spin_arrow(1, true)) + key("Alt+P") + way.cancel);
         EXPECT_EQ(r.exit_code, setup_exit);
         EXPECT_TRUE(traced(r, "EndDialog(" + setup_handle(r) + ", 0)"));
-        EXPECT_EQ(count_prefixed(r, "WritePrivateProfileString("), 0);
+        EXPECT_EQ(count_calls(r, "WritePrivateProfileString("), 0);
         EXPECT_EQ(dir.read("control.ini"), ini_text(stored));
     }
 }
@@ -334,7 +267,7 @@ TEST(SetupDialog, StoredColoursSelectTheirRows) {
                     traced(r, select + "\"" + c.row[i] + "\") = " + std::to_string(c.index[i])))
                     << lists[i];
             else
-                EXPECT_EQ(count_prefixed(r, select), 0) << lists[i];
+                EXPECT_EQ(count_calls(r, select), 0) << lists[i];
             EXPECT_TRUE(traced(r, "SendDlgItemMessage(" + dlg + ", " + lists[i] +
                                       ", 1031, 0, 0) = " + std::to_string(c.index[i])))
                 << lists[i];
@@ -377,7 +310,7 @@ TEST(SetupDialog, PasswordProtectedSwitchesSetPasswordAtOnce) {
                             "EnableWindow(" + button + ", 1) = 1",
                         }));
     // Alt+S and S while the button was disabled opened nothing; S afterwards did.
-    EXPECT_EQ(count_prefixed(r, "DialogBox(1, 2000, " + dlg + ", "), 1);
+    EXPECT_EQ(count_calls(r, "DialogBox(1, 2000, " + dlg + ", "), 1);
 
     Picture on = shot(dir, "on.png"), off = shot(dir, "off.png"), again = shot(dir, "again.png");
     EXPECT_GT(count_colour(on, set_password_from, set_password_to, black), 50);
@@ -405,7 +338,7 @@ TEST(SetupDialog, HelpButtonAndF1OpenTheSaversHelp) {
                                          shoot(dir, "help.png") + key("Escape") + "wait 100\n" +
                                          click(ok_button));
         std::string dlg = setup_handle(r);
-        EXPECT_EQ(count_prefixed(r, "WinHelp("), 1);
+        EXPECT_EQ(count_calls(r, "WinHelp("), 1);
         EXPECT_TRUE(traced(r, "WinHelp(" + dlg + ", \"ZORVANE.HLP\", 3, 0) = 1"));
         EXPECT_GT(count_changed(shot(dir, "before.png"), shot(dir, "help.png")), 40000);
         EXPECT_EQ(dir.read("control.ini"), ini_text({}));
@@ -415,8 +348,8 @@ TEST(SetupDialog, HelpButtonAndF1OpenTheSaversHelp) {
     RunResult r = run_setup(dir, key("F1") + click(help_button) + click(ok_button),
                             {{"WIN16_FAIL", "WinHelp"}});
     std::string dlg = setup_handle(r);
-    EXPECT_EQ(count_prefixed(r, "WinHelp(" + dlg + ", \"ZORVANE.HLP\", 3, 0) = 0"), 2);
-    EXPECT_EQ(count_prefixed(r, "MessageBox("), 0);
+    EXPECT_EQ(count_calls(r, "WinHelp(" + dlg + ", \"ZORVANE.HLP\", 3, 0) = 0"), 2);
+    EXPECT_EQ(count_calls(r, "MessageBox("), 0);
     EXPECT_EQ(dir.read("control.ini"), ini_text({}));
 }
 
@@ -449,7 +382,7 @@ TEST(SetupDialog, FailedSaveSaysSoAndKeepsTheDialogOpen) {
                       key("Return"),
                   {{"WIN16_FAIL", "WritePrivateProfileString#1"}});
     EXPECT_EQ(r.exit_code, setup_exit);
-    EXPECT_EQ(count_prefixed(r, "MessageBox("), 1);
+    EXPECT_EQ(count_calls(r, "MessageBox("), 1);
     EXPECT_TRUE(traced(r, "EndDialog(" + setup_handle(r) + ", 1)"));
     EXPECT_EQ(retry.read("control.ini"), "[ScreenSaver.Quivera]\n"
                                          "Line2=15\n"

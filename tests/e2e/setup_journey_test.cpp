@@ -1,7 +1,6 @@
 // A new user's way through setup and then the saver it set up, on the
 // headless host.
-#include "support/run_program.h"
-#include "support/test_support.h"
+#include "support/e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,68 +10,22 @@
 #include <string>
 #include <vector>
 
-using testing_support::Picture;
-using testing_support::RunResult;
-using testing_support::TempWindowsDir;
-
 namespace {
 
-struct Point {
-    int x, y;
-};
-
-// Dialog 2003 on the 640x480 headless screen: its client area starts at
-// (60, 52), and 4 by 8 dialog units are 7 by 13 pixels.
-Point setup_point(int du_x, int du_y) {
-    return {60 + (du_x * 7 + 2) / 4, 52 + (du_y * 13 + 4) / 8};
-}
-
-// Dialog 2000 over it: its client area starts at (74, 78).
-Point password_point(int du_x, int du_y) {
-    return {74 + (du_x * 7 + 2) / 4, 78 + (du_y * 13 + 4) / 8};
-}
-
-std::string click(Point p) {
-    return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nclick\n";
-}
-
-std::string key(const std::string& name) {
-    return "key " + name + "\n";
-}
-std::string type(const std::string& text) {
-    return "type " + text + "\n";
-}
-
-std::string shoot(const TempWindowsDir& dir, const std::string& name) {
-    return "shot " + dir.file(name) + "\n";
-}
-
-const std::string pause = "wait 100\n";
-
-// A missing screenshot fails the test and reads as a black screen.
-Picture shot(const TempWindowsDir& dir, const std::string& name) {
-    Picture picture;
-    if (!testing_support::read_picture(dir.file(name), picture)) {
-        ADD_FAILURE() << "no screenshot " << name;
-        picture = {640, 480, std::vector<uint8_t>(640 * 480 * 3)};
-    }
-    return picture;
-}
-
-bool starts(const std::string& line, const std::string& prefix) {
-    return line.rfind(prefix, 0) == 0;
-}
-
-bool ends(const std::string& line, const std::string& suffix) {
-    return line.size() >= suffix.size() &&
-           line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-int count_calls(const RunResult& r, const std::string& prefix, const std::string& suffix) {
-    return static_cast<int>(
-        std::count_if(r.trace.begin(), r.trace.end(),
-                      [&](const std::string& l) { return starts(l, prefix) && ends(l, suffix); }));
-}
+using testing_support::click;
+using testing_support::count_calls;
+using testing_support::key;
+using testing_support::password_point;
+using testing_support::pause;
+using testing_support::Picture;
+using testing_support::Point;
+using testing_support::RunResult;
+using testing_support::setup_point;
+using testing_support::shoot;
+using testing_support::shot;
+using testing_support::starts_with;
+using testing_support::TempWindowsDir;
+using testing_support::type;
 
 // The segments drawn with each pen, from the trace's SelectObject, MoveTo
 // and LineTo calls: pen handle -> "x0 y0 x1 y1" in drawing order.
@@ -81,7 +34,7 @@ std::map<std::string, std::vector<std::string>> segments_by_pen(const RunResult&
     std::string pen, from;
     int x = 0, y = 0;
     for (const std::string& l : r.trace) {
-        if (starts(l, "SelectObject("))
+        if (starts_with(l, "SelectObject("))
             pen = l.substr(l.find(", ") + 2, l.find(')') - l.find(", ") - 2);
         else if (std::sscanf(l.c_str(), "MoveTo(%*d, %d, %d)", &x, &y) == 2)
             from = std::to_string(x) + " " + std::to_string(y);
@@ -94,7 +47,7 @@ std::map<std::string, std::vector<std::string>> segments_by_pen(const RunResult&
 std::string pen_of(const RunResult& r, const std::string& colour) {
     std::string prefix = "CreatePen(0, 1, " + colour + ") = ";
     for (const std::string& l : r.trace)
-        if (l.rfind(prefix, 0) == 0)
+        if (starts_with(l, prefix))
             return l.substr(prefix.size());
     return "?";
 }

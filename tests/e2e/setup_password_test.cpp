@@ -1,7 +1,6 @@
 // The change-password dialog of the real zorvane, opened from its setup dialog
 // and driven by scripts on the headless host.
-#include "support/run_program.h"
-#include "support/test_support.h"
+#include "support/e2e_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,54 +10,35 @@
 #include <string>
 #include <vector>
 
-using testing_support::Picture;
-using testing_support::RunResult;
-using testing_support::TempWindowsDir;
-
 namespace {
 
+using testing_support::call_of;
+using testing_support::click;
+using testing_support::count_calls;
+using testing_support::count_changed;
+using testing_support::item_handle;
+using testing_support::key;
+using testing_support::password_point;
+using testing_support::pause;
+using testing_support::Picture;
+using testing_support::Point;
+using testing_support::run_setup;
+using testing_support::RunResult;
+using testing_support::setup_handle;
+using testing_support::setup_point;
+using testing_support::shoot;
+using testing_support::shot;
+using testing_support::starts_with;
+using testing_support::TempWindowsDir;
+using testing_support::traced;
+using testing_support::type;
+
 constexpr int setup_exit = 1;
-
-struct Point {
-    int x, y;
-};
-
-// Dialog 2003 on the 640x480 headless screen: its client area starts at
-// (60, 52), and 4 by 8 dialog units are 7 by 13 pixels.
-Point setup_point(int du_x, int du_y) {
-    return {60 + (du_x * 7 + 2) / 4, 52 + (du_y * 13 + 4) / 8};
-}
-
-// Dialog 2000, owned by the setup dialog: its client area starts at (74, 78).
-Point password_point(int du_x, int du_y) {
-    return {74 + (du_x * 7 + 2) / 4, 78 + (du_y * 13 + 4) / 8};
-}
 
 const Point password_help = password_point(84, 66);
 const Point password_caption = password_point(20, -8);
 const Point password_ok_top = password_point(10, 59);
 const Point password_cancel_top = password_point(130, 59);
-
-std::string click(Point p) {
-    return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nclick\n";
-}
-
-std::string key(const std::string& name, int times = 1) {
-    std::string keys;
-    for (int i = 0; i < times; ++i)
-        keys += "key " + name + "\n";
-    return keys;
-}
-
-std::string type(const std::string& text) {
-    return "type " + text + "\n";
-}
-
-std::string shoot(const TempWindowsDir& dir, const std::string& name) {
-    return "shot " + dir.file(name) + "\n";
-}
-
-const std::string pause = "wait 100\n";
 
 // From the setup dialog as it opens: check "&Password Protected" and press
 // "&Set Password...".
@@ -69,25 +49,6 @@ const std::string open_protected = key("Alt+S") + pause;
 const std::string protected_ini = "[ScreenSaver.Quivera]\nPWProtected=1\n";
 const std::string secret_ini = "[ScreenSaver]\nPassword=SECREQ\n" + protected_ini;
 
-RunResult run_setup(const TempWindowsDir& dir, const std::string& steps,
-                    std::map<std::string, std::string> env = {}) {
-    return testing_support::run_zorvane(
-        {.args = {"/c"}, .script = "wait 200\n" + steps, .windir = dir.path(), .env = env});
-}
-
-bool starts(const std::string& line, const std::string& prefix) {
-    return line.rfind(prefix, 0) == 0;
-}
-
-bool traced(const RunResult& r, const std::string& line) {
-    return std::find(r.trace.begin(), r.trace.end(), line) != r.trace.end();
-}
-
-int count_prefixed(const RunResult& r, const std::string& prefix) {
-    return static_cast<int>(std::count_if(r.trace.begin(), r.trace.end(),
-                                          [&](const std::string& l) { return starts(l, prefix); }));
-}
-
 // The calls of the trace from line `from` on that begin with one of the
 // prefixes, in their order, without their results.
 std::vector<std::string> calls(const RunResult& r, const std::vector<std::string>& prefixes,
@@ -96,10 +57,9 @@ std::vector<std::string> calls(const RunResult& r, const std::vector<std::string
     for (size_t i = from; i < r.trace.size(); ++i) {
         const std::string& line = r.trace[i];
         if (std::none_of(prefixes.begin(), prefixes.end(),
-                         [&](const std::string& p) { return starts(line, p); }))
+                         [&](const std::string& p) { return starts_with(line, p); }))
             continue;
-        size_t result = line.rfind(") = ");
-        picked.push_back(result == std::string::npos ? line : line.substr(0, result + 1));
+        picked.push_back(call_of(line));
     }
     return picked;
 }
@@ -115,21 +75,6 @@ int find_line(const RunResult& r, const std::string& line, int from = 0) {
     return it == r.trace.end() ? -1 : static_cast<int>(it - r.trace.begin());
 }
 
-std::string item_handle(const RunResult& r, const std::string& dlg, int id, size_t from = 0) {
-    std::string prefix = "GetDlgItem(" + dlg + ", " + std::to_string(id) + ") = ";
-    for (size_t i = from; i < r.trace.size(); ++i)
-        if (starts(r.trace[i], prefix))
-            return r.trace[i].substr(prefix.size());
-    return "?";
-}
-
-std::string setup_handle(const RunResult& r) {
-    for (const std::string& line : r.trace)
-        if (starts(line, "SetDlgItemInt("))
-            return line.substr(14, line.find(',') - 14);
-    return "?";
-}
-
 // Handles of the change-password dialog (the last one opened) and its controls.
 struct PasswordDialog {
     std::string dlg, old_field, new_field, retype_field, ok, old_label, new_label, retype_label;
@@ -139,7 +84,7 @@ struct PasswordDialog {
 PasswordDialog password_dialog(const RunResult& r) {
     PasswordDialog d;
     for (size_t i = 0; i < r.trace.size(); ++i)
-        if (starts(r.trace[i], "GetDlgItem(") &&
+        if (starts_with(r.trace[i], "GetDlgItem(") &&
             r.trace[i].find(", 104) = ") != std::string::npos) {
             d.dlg = r.trace[i].substr(11, r.trace[i].find(',') - 11);
             d.opened = i;
@@ -155,27 +100,9 @@ PasswordDialog password_dialog(const RunResult& r) {
     return d;
 }
 
-// A missing screenshot fails the test and reads as a black screen.
-Picture shot(const TempWindowsDir& dir, const std::string& name) {
-    Picture picture;
-    if (!testing_support::read_picture(dir.file(name), picture)) {
-        ADD_FAILURE() << "no screenshot " << name;
-        picture = {640, 480, std::vector<uint8_t>(640 * 480 * 3)};
-    }
-    return picture;
-}
-
 // The default push button has a frame two pixels thick.
 bool looks_default(const Picture& p, Point top) {
     return p.pixel(top.x, top.y) == 0x000000 && p.pixel(top.x, top.y + 1) == 0x000000;
-}
-
-int count_changed(const Picture& a, const Picture& b, Point from, Point to) {
-    int n = 0;
-    for (int y = from.y; y < to.y; ++y)
-        for (int x = from.x; x < to.x; ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
 }
 
 const std::string mismatch_box =
@@ -229,7 +156,7 @@ TEST(ChangePassword, SettingModeOpensForNewAndMovesTheDefault) {
 
     // So Return pressed Cancel: nothing is written.
     EXPECT_TRUE(traced(r, "EndDialog(" + d.dlg + ", 0)"));
-    EXPECT_EQ(count_prefixed(r, "WritePrivateProfileString("), 0);
+    EXPECT_EQ(count_calls(r, "WritePrivateProfileString("), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.file("control.ini")));
 
     Picture open = shot(dir, "open.png"), typed_shot = shot(dir, "typed.png"),
@@ -259,7 +186,7 @@ TEST(ChangePassword, SettingModeStoresTheEncodedPassword) {
             run_setup(dir, open_unprotected + c.entry + key("Return") + pause + key("Escape"));
         EXPECT_EQ(r.exit_code, setup_exit);
         EXPECT_TRUE(traced(r, "EndDialog(" + password_dialog(r).dlg + ", 1)"));
-        EXPECT_EQ(count_prefixed(r, "MessageBox("), 0);
+        EXPECT_EQ(count_calls(r, "MessageBox("), 0);
         // Cancel in the setup dialog keeps the password, not the check box.
         EXPECT_EQ(dir.read("control.ini"), "[ScreenSaver]\nPassword=SECREQ\n");
     }
@@ -311,10 +238,10 @@ TEST(ChangePassword, ChangingModeWantsTheOldPassword) {
     ASSERT_FALSE(focus.empty());
     EXPECT_EQ(focus.front(), "SetFocus(" + d.old_field + ")");
     // OK stays enabled throughout.
-    EXPECT_EQ(count_prefixed(r, "EnableWindow(" + d.ok + ", 0)"), 0);
+    EXPECT_EQ(count_calls(r, "EnableWindow(" + d.ok + ", 0)"), 0);
 
     // Both wrong attempts, the empty one and "wrong", clear New, Retype and Old.
-    EXPECT_EQ(count_prefixed(r, "MessageBox(" + d.dlg + wrong_old_box), 2);
+    EXPECT_EQ(count_calls(r, "MessageBox(" + d.dlg + wrong_old_box), 2);
     std::vector<std::string> clearing = calls(r, {"SetDlgItemText(", "SetFocus("});
     std::vector<std::string> once = {
         "SetDlgItemText(" + d.dlg + ", 105, \"***\")",
@@ -338,7 +265,7 @@ TEST(ChangePassword, ChangingModeWantsTheOldPassword) {
     // The new password opens the dialog the next time; empty New and Retype
     // then clear it.
     r = run_setup(dir, open_protected + type("oThEr") + key("Return") + pause + key("Escape"));
-    EXPECT_EQ(count_prefixed(r, "MessageBox("), 0);
+    EXPECT_EQ(count_calls(r, "MessageBox("), 0);
     EXPECT_TRUE(traced(r, "EndDialog(" + password_dialog(r).dlg + ", 1)"));
     GetPrivateProfileString("ScreenSaver", "Password", "<none>", stored, sizeof(stored),
                             "control.ini");
@@ -359,14 +286,14 @@ TEST(ChangePassword, FieldsTakeTwentyCharacters) {
     RunResult r = run_setup(dir, open_protected + type(long_text) + key("Tab") +
                                      type("ABCDEFGHIJKLMNOPQRSTVWXYZ") + key("Return") + pause +
                                      key("Escape"));
-    EXPECT_EQ(count_prefixed(r, "MessageBox("), 0);
+    EXPECT_EQ(count_calls(r, "MessageBox("), 0);
     char stored[64];
     GetPrivateProfileString("ScreenSaver", "Password", "", stored, sizeof(stored), "control.ini");
     EXPECT_EQ(std::string(stored).size(), 20u);
 
     r = run_setup(dir,
                   open_protected + type(long_text + "z") + key("Return") + pause + key("Escape"));
-    EXPECT_EQ(count_prefixed(r, "MessageBox("), 0);
+    EXPECT_EQ(count_calls(r, "MessageBox("), 0);
     EXPECT_TRUE(traced(r, "EndDialog(" + password_dialog(r).dlg + ", 1)"));
 }
 
@@ -418,7 +345,7 @@ TEST(ChangePassword, HelpOpensThePasswordTopic) {
                                pause + shoot(dir, "after.png") + key("Escape"));
         EXPECT_EQ(r.exit_code, setup_exit);
         PasswordDialog d = password_dialog(r);
-        EXPECT_EQ(count_prefixed(r, "WinHelp("), 2);
+        EXPECT_EQ(count_calls(r, "WinHelp("), 2);
         EXPECT_TRUE(traced(r, "WinHelp(" + d.dlg + ", \"control.hlp\", 1, 9000) = 1"));
         int ended = find_line(r, "EndDialog(" + d.dlg + ", 0)");
         ASSERT_GE(ended, 0);
@@ -462,9 +389,9 @@ TEST(ChangePassword, HelpThatFailsIsReported) {
                   {{"WIN16_FAIL", "WinHelp"}});
     EXPECT_EQ(r.exit_code, setup_exit);
     PasswordDialog d = password_dialog(r);
-    EXPECT_EQ(count_prefixed(r, "WinHelp(" + d.dlg + ", \"control.hlp\", 1, 9000) = 0"), 2);
-    EXPECT_EQ(count_prefixed(r, "MessageBox(" + d.dlg + no_help_box), 2);
-    EXPECT_EQ(count_prefixed(r, "WinHelp(" + d.dlg + ", \"control.hlp\", 2, 0)"), 0);
+    EXPECT_EQ(count_calls(r, "WinHelp(" + d.dlg + ", \"control.hlp\", 1, 9000) = 0"), 2);
+    EXPECT_EQ(count_calls(r, "MessageBox(" + d.dlg + no_help_box), 2);
+    EXPECT_EQ(count_calls(r, "WinHelp(" + d.dlg + ", \"control.hlp\", 2, 0)"), 0);
     EXPECT_TRUE(traced(r, "EndDialog(" + d.dlg + ", 1)"));
     EXPECT_EQ(dir.read("control.ini"), "[ScreenSaver]\nPassword=SECREQ\n");
     // The message box, not the dialog, is active.

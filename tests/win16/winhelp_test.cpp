@@ -2,11 +2,11 @@
 // refusing help files, the topic on show, one window per file, closing it,
 // links, keys and the scroll bar, and how it looks. Input goes in through
 // the host, so that hit testing, capture and focus are the window manager's.
+#include "support/control_harness.h"
 #include "support/test_support.h"
 
 #include "core/faults.h"
 #include "help/help_window_registry.h"
-#include "host/headless_host.h"
 #include "host/png_writer.h"
 #include "window/state.h"
 
@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,41 +31,6 @@ using Kind = win16::HostEvent::Kind;
 namespace {
 
 constexpr Size screen_extent{640, 480};
-
-// The headless host's screen and clock, with events that the test queues
-// instead of a script. It never blocks: with nothing queued it reports none.
-class TestHost final : public Host {
-  public:
-    TestHost() : inner_(screen_extent, Script{}, 0) {}
-
-    void queue(const HostEvent& event) { events_.push_back(event); }
-
-    Size screen_size() const override { return inner_.screen_size(); }
-    Surface& screen() override { return inner_.screen(); }
-    void present(std::span<const Rect> changed) override { inner_.present(changed); }
-    std::optional<HostEvent> wait_event(uint64_t) override {
-        if (events_.empty())
-            return std::nullopt;
-        HostEvent e = events_.front();
-        events_.pop_front();
-        if (e.kind == Kind::MouseMove)
-            cursor_ = {e.x, e.y};
-        return e;
-    }
-    uint64_t now_ms() const override { return inner_.now_ms(); }
-    long long calendar_seconds() const override { return inner_.calendar_seconds(); }
-    void show_cursor(bool) override {}
-    Point cursor_pos() const override { return cursor_; }
-    void set_cursor_pos(Point p) override { cursor_ = p; }
-    void draw_desktop(Surface& screen) override { inner_.draw_desktop(screen); }
-    AudioOutput* audio() override { return nullptr; }
-    void set_fullscreen(bool) override {}
-
-  private:
-    HeadlessHost inner_;
-    std::deque<HostEvent> events_;
-    Point cursor_;
-};
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -252,7 +216,7 @@ class WinHelpTest : public ::testing::Test {
 
   protected:
     TempWindowsDir windir_;
-    TestHost host_;
+    control_harness::QueueHost host_{screen_extent};
     window::Session session_;
 };
 

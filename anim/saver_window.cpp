@@ -1,7 +1,7 @@
 // Saver window procedure: drives the line engine from a 25 ms timer and
 // draws it through GDI, with a sound for each wall.
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 #include "anim/line_engine.h"
 #include "settings/settings.h"

@@ -16,7 +16,9 @@ static HWND hwndOldLabel, hwndNewLabel, hwndRetypeLabel;
 
 static char PasswordNotSavedText[255];
 
-static BOOL IsChangingMode(void) { return StoredPassword[0] != '\0'; }
+static BOOL IsChangingMode(void) {
+    return StoredPassword[0] != '\0';
+}
 
 static void EnableNewFields(BOOL fEnable) {
     EnableWindow(hwndNewField, fEnable);
@@ -56,7 +58,9 @@ static BOOL OnInitDialog(HWND hDlg) {
     return FALSE;
 }
 
-static void ClearField(HWND hDlg, INT nId) { SetDlgItemText(hDlg, nId, ""); }
+static void ClearField(HWND hDlg, INT nId) {
+    SetDlgItemText(hDlg, nId, "");
+}
 
 // The password reaches the file before the dialog ends, so that a failed
 // write can be said and the dialog stays open.
@@ -128,27 +132,19 @@ static void OnNewFieldChanged(HWND hDlg) {
 BOOL CALLBACK DLGCHANGEPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog(hDlg);
+    case WM_INITDIALOG: return OnInitDialog(hDlg);
 
     case WM_COMMAND:
         switch (wParam) {
-        case IDOK:
-            return OnOk(hDlg);
+        case IDOK: return OnOk(hDlg);
         case IDCANCEL:
             EndDialog(hDlg, 0);
             if (HelpStarted)
                 WinHelp(hDlg, PasswordHelpFileName, HELP_QUIT, 0L);
             return FALSE;
-        case IDC_OLD_FIELD:
-            OnOldFieldChanged(hDlg);
-            return FALSE;
-        case IDC_NEW_FIELD:
-            OnNewFieldChanged(hDlg);
-            return FALSE;
-        case IDC_PASSWORD_HELP:
-            OnHelp(hDlg);
-            return FALSE;
+        case IDC_OLD_FIELD: OnOldFieldChanged(hDlg); return FALSE;
+        case IDC_NEW_FIELD: OnNewFieldChanged(hDlg); return FALSE;
+        case IDC_PASSWORD_HELP: OnHelp(hDlg); return FALSE;
         }
         return FALSE;
     }

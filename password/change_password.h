@@ -6,4 +6,4 @@
 #include <windows.h>
 
 extern char StoredPassword[PASSWORD_BUFFER]; // read when the dialog opens; empty: none
-extern BOOL HelpStarted; // result of the last help request; outlives the dialog
+extern BOOL HelpStarted;                     // result of the last help request; outlives the dialog

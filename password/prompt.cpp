@@ -88,8 +88,7 @@ BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
         // Reported as handled, so the prompt keeps the activation.
         return wParam == 0 && !NoticeShowing;
 
-    case WM_INITDIALOG:
-        return OnPromptInit(hDlg);
+    case WM_INITDIALOG: return OnPromptInit(hDlg);
 
     case WM_COMMAND:
         if (wParam == IDOK)
@@ -123,8 +122,7 @@ BOOL CALLBACK DLGINVALIDPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
         EndDialog(hDlg, 1);
         return TRUE;
 
-    case WM_NCACTIVATE:
-        return wParam == 0 && !NoticeEnding;
+    case WM_NCACTIVATE: return wParam == 0 && !NoticeEnding;
 
     case WM_SYSCOMMAND:
         if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW)

@@ -135,7 +135,8 @@ void LoadSettings(void) {
 
     SaverSettings.fSound = GetPrivateProfileInt(SectionName, "Sound", 0, IniFileName);
     SaverSettings.fClearScreen = GetPrivateProfileInt(SectionName, "ClearScreen", 0, IniFileName);
-    SaverSettings.fPWProtected = GetPrivateProfileInt(SectionName, ProtectedKeyName, 0, IniFileName);
+    SaverSettings.fPWProtected =
+        GetPrivateProfileInt(SectionName, ProtectedKeyName, 0, IniFileName);
 }
 
 BOOL WriteIntSetting(LPCSTR lpszSection, LPCSTR lpszKey, WORD wValue) {
@@ -153,7 +154,8 @@ BOOL SaveSettings(void) {
     INT i;
 
     for (i = 0; i < 3; i++)
-        fSaved = WriteIntSetting(SectionName, LineKeys[i], (WORD)SaverSettings.aLine[i].nCount) && fSaved;
+        fSaved = WriteIntSetting(SectionName, LineKeys[i], (WORD)SaverSettings.aLine[i].nCount) &&
+                 fSaved;
 
     for (i = 0; i < 3; i++) {
         lpLine = &SaverSettings.aLine[i];
@@ -165,7 +167,8 @@ BOOL SaveSettings(void) {
                      ColourTable[lpLine->nColourChoice].wBlue);
         else
             wsprintf(szColour, "%u %u %u", lpLine->wRed, lpLine->wGreen, lpLine->wBlue);
-        fSaved = WritePrivateProfileString(SectionName, ColourKeys[i], szColour, "CONTROL.INI") && fSaved;
+        fSaved = WritePrivateProfileString(SectionName, ColourKeys[i], szColour, "CONTROL.INI") &&
+                 fSaved;
     }
 
     fSaved = WriteIntSetting(SectionName, "Sound", SaverSettings.fSound) && fSaved;

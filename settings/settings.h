@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#define MAX_COUNT 40       // the most copies a line can trail
-#define COLOUR_ROWS 17     // rows of ColourTable
+#define MAX_COUNT 40   // the most copies a line can trail
+#define COLOUR_ROWS 17 // rows of ColourTable
 #define COLOUR_TEXT_SIZE 40
 
 typedef struct tagCOLOURCHOICE {
@@ -14,10 +14,10 @@ typedef struct tagCOLOURCHOICE {
 } COLOURCHOICE;
 
 typedef struct tagLINESETTINGS {
-    INT nCount;                   // copies kept on screen; 0 turns the line off
-    WORD wRed, wGreen, wBlue;     // the stored colour triple
-    WORD fRandom, fShifting;      // ColourMode flags; both clear is fixed
-    INT nColourChoice;            // ColourTable row chosen in the setup dialog
+    INT nCount;               // copies kept on screen; 0 turns the line off
+    WORD wRed, wGreen, wBlue; // the stored colour triple
+    WORD fRandom, fShifting;  // ColourMode flags; both clear is fixed
+    INT nColourChoice;        // ColourTable row chosen in the setup dialog
 } LINESETTINGS;
 
 typedef struct tagSAVERSETTINGS {

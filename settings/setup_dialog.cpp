@@ -98,7 +98,8 @@ static void OnOk(HWND hDlg) {
     INT i;
 
     for (i = 0; i < 3; i++)
-        SaverSettings.aLine[i].nCount = ReadCountEdit(hDlg, CountEdits[i], SaverSettings.aLine[i].nCount);
+        SaverSettings.aLine[i].nCount =
+            ReadCountEdit(hDlg, CountEdits[i], SaverSettings.aLine[i].nCount);
     for (i = 0; i < 3; i++)
         SaverSettings.aLine[i].nColourChoice =
             (INT)SendDlgItemMessage(hDlg, ColourLists[i], CB_GETCURSEL, 0, 0L);
@@ -130,7 +131,9 @@ static void OnSetPassword(HWND hDlg) {
     SendMessage(hDlg, WM_NEXTDLGCTL, (WPARAM)hwndOkButton, 1L);
 }
 
-static void OpenHelp(HWND hDlg) { WinHelp(hDlg, "ZORVANE.HLP", HELP_INDEX, 0L); }
+static void OpenHelp(HWND hDlg) {
+    WinHelp(hDlg, "ZORVANE.HLP", HELP_INDEX, 0L);
+}
 
 static BOOL OnCommand(HWND hDlg, WPARAM wParam) {
     if (wParam == IDC_SETUP_HELP) {
@@ -140,18 +143,10 @@ static BOOL OnCommand(HWND hDlg, WPARAM wParam) {
     if (wParam > IDC_SETUP_HELP)
         return FALSE;
     switch (wParam) {
-    case IDOK:
-        OnOk(hDlg);
-        return TRUE;
-    case IDCANCEL:
-        EndDialog(hDlg, 0);
-        return TRUE;
-    case IDC_PASSWORD_PROTECTED:
-        OnPasswordProtected(hDlg);
-        return FALSE;
-    case IDC_SET_PASSWORD:
-        OnSetPassword(hDlg);
-        return FALSE;
+    case IDOK: OnOk(hDlg); return TRUE;
+    case IDCANCEL: EndDialog(hDlg, 0); return TRUE;
+    case IDC_PASSWORD_PROTECTED: OnPasswordProtected(hDlg); return FALSE;
+    case IDC_SET_PASSWORD: OnSetPassword(hDlg); return FALSE;
     }
     return FALSE;
 }

@@ -11,7 +11,6 @@ extern const char SaverDisplayName[40]; // "Quivera": title of the password dial
 extern FARPROC HelpHookThunk;           // procedure instance of the F1 hook
 extern HHOOK PreviousHelpHook;          // what SetWindowsHook returned for it
 
-BOOL CreateSaverWindow(HINSTANCE hInstance, HINSTANCE hPrevInstance, INT nCmdShow,
-                       LPSTR lpCmdLine);
+BOOL CreateSaverWindow(HINSTANCE hInstance, HINSTANCE hPrevInstance, INT nCmdShow, LPSTR lpCmdLine);
 INT RunSetupDialog(HINSTANCE hInstance, BOOL fWithOwner);
 BOOL RegisterSetupControls(HINSTANCE hInstance);

@@ -67,9 +67,7 @@ static void NudgeCursor(void) {
 
 LRESULT SaverDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        break;
+    case WM_DESTROY: PostQuitMessage(0); break;
 
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
@@ -77,9 +75,7 @@ LRESULT SaverDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             return MouseMovement(hwnd, message, wParam, lParam);
         break;
 
-    case WM_SETCURSOR:
-        SetCursor(0);
-        break;
+    case WM_SETCURSOR: SetCursor(0); break;
 
     case WM_NCACTIVATE:
         // Refusing deactivation keeps the saver on top; while the close
@@ -93,18 +89,14 @@ LRESULT SaverDefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         break;
 
-    case WM_MOUSEMOVE:
-        return MouseMovement(hwnd, message, wParam, lParam);
+    case WM_MOUSEMOVE: return MouseMovement(hwnd, message, wParam, lParam);
 
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        NudgeCursor();
-        return CloseSequence(hwnd, message, wParam, lParam);
+    case WM_MBUTTONDOWN: NudgeCursor(); return CloseSequence(hwnd, message, wParam, lParam);
 
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        return CloseSequence(hwnd, message, wParam, lParam);
+    case WM_SYSKEYDOWN: return CloseSequence(hwnd, message, wParam, lParam);
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -16,7 +16,7 @@ using testing_support::TraceCapture;
 namespace {
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SaverInstance = testing_support::program_instance();
         LoadString(SaverInstance, IDS_SECTION_NAME, SectionName, sizeof(SectionName));
@@ -65,8 +65,8 @@ TEST_F(SettingsTest, StringsLoadInTheirOrder) {
         std::getline(in, id, ',');
         ids.push_back(id);
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"1000", "1001", "1002", "1003", "1004", "1005",
-                                             "1006", "1009", "1008"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"1000", "1001", "1002", "1003", "1004", "1005", "1006",
+                                             "1009", "1008"}));
 }
 
 TEST_F(SettingsTest, MissingSectionGivesTheDefaults) {
@@ -156,17 +156,19 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder) {
     for (const std::string& line : trace.lines())
         if (line.rfind("WritePrivateProfileString(", 0) == 0)
             writes.push_back(line);
-    EXPECT_EQ(writes, (std::vector<std::string>{
-                          R"(WritePrivateProfileString("ScreenSaver.Quivera", "Line1", "40", "control.ini") = 1)",
-                          R"(WritePrivateProfileString("ScreenSaver.Quivera", "Line2", "15", "control.ini") = 1)",
-                          R"(WritePrivateProfileString("ScreenSaver.Quivera", "Line3", "15", "control.ini") = 1)",
-                          R"(WritePrivateProfileString("ScreenSaver.Quivera", "Colour1", "65535 65535 65535", "CONTROL.INI") = 1)",
-                          R"(WritePrivateProfileString("ScreenSaver.Quivera", "Colour2", "0 0 0", "CONTROL.INI") = 1)",
-                          R"(WritePrivateProfileString("ScreenSaver.Quivera", "Colour3", "225 225 225", "CONTROL.INI") = 1)",
-                          R"(WritePrivateProfileString("ScreenSaver.Quivera", "Sound", "1", "control.ini") = 1)",
-                          R"(WritePrivateProfileString("ScreenSaver.Quivera", "ClearScreen", "0", "control.ini") = 1)",
-                          R"(WritePrivateProfileString("ScreenSaver.Quivera", "PWProtected", "1", "control.ini") = 1)",
-                      }));
+    EXPECT_EQ(
+        writes,
+        (std::vector<std::string>{
+            R"(WritePrivateProfileString("ScreenSaver.Quivera", "Line1", "40", "control.ini") = 1)",
+            R"(WritePrivateProfileString("ScreenSaver.Quivera", "Line2", "15", "control.ini") = 1)",
+            R"(WritePrivateProfileString("ScreenSaver.Quivera", "Line3", "15", "control.ini") = 1)",
+            R"(WritePrivateProfileString("ScreenSaver.Quivera", "Colour1", "65535 65535 65535", "CONTROL.INI") = 1)",
+            R"(WritePrivateProfileString("ScreenSaver.Quivera", "Colour2", "0 0 0", "CONTROL.INI") = 1)",
+            R"(WritePrivateProfileString("ScreenSaver.Quivera", "Colour3", "225 225 225", "CONTROL.INI") = 1)",
+            R"(WritePrivateProfileString("ScreenSaver.Quivera", "Sound", "1", "control.ini") = 1)",
+            R"(WritePrivateProfileString("ScreenSaver.Quivera", "ClearScreen", "0", "control.ini") = 1)",
+            R"(WritePrivateProfileString("ScreenSaver.Quivera", "PWProtected", "1", "control.ini") = 1)",
+        }));
     EXPECT_EQ(Read("Colour1"), "65535 65535 65535");
     EXPECT_EQ(Read("Line1"), "40");
 }

@@ -37,8 +37,7 @@ constexpr auto run_limit = std::chrono::seconds(120);
 } // namespace
 
 RunResult run_zorvane(const RunOptions& options) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zorvane-run-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-run-XXXXXX").string();
     std::string dir = mkdtemp(pattern.data()) ? pattern : "/tmp";
     std::string script = dir + "/script.txt", trace = dir + "/trace.txt";
     std::string out = dir + "/out.txt", err = dir + "/err.txt";
@@ -47,8 +46,8 @@ RunResult run_zorvane(const RunOptions& options) {
     pid_t child = fork();
     if (child == 0) {
         setenv("WIN16_HOST", "headless", 1);
-        setenv("WIN16_SCREEN", (std::to_string(options.width) + "x" +
-                                std::to_string(options.height)).c_str(), 1);
+        setenv("WIN16_SCREEN",
+               (std::to_string(options.width) + "x" + std::to_string(options.height)).c_str(), 1);
         setenv("WIN16_SCRIPT", script.c_str(), 1);
         setenv("WIN16_CLOCK", std::to_string(options.clock).c_str(), 1);
         setenv("WIN16_TRACE", trace.c_str(), 1);

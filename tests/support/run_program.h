@@ -9,9 +9,9 @@
 namespace testing_support {
 
 struct RunOptions {
-    std::vector<std::string> args;          // the saver's command line
-    std::string script;                     // the headless host's input script
-    std::string windir;                     // the Windows directory (control.ini)
+    std::vector<std::string> args; // the saver's command line
+    std::string script;            // the headless host's input script
+    std::string windir;            // the Windows directory (control.ini)
     int width = 640;
     int height = 480;
     long long clock = 1700000000;           // calendar seconds at the start
@@ -19,10 +19,10 @@ struct RunOptions {
 };
 
 struct RunResult {
-    int exit_code = -1;                 // -1 when the program did not exit by itself
+    int exit_code = -1; // -1 when the program did not exit by itself
     std::string out;
     std::string err;
-    std::vector<std::string> trace;     // the trace, one line each
+    std::vector<std::string> trace; // the trace, one line each
 };
 
 RunResult run_zorvane(const RunOptions& options);

@@ -38,8 +38,12 @@ TraceCapture::TraceCapture() {
     win16::trace::set_sink([this](std::string_view line) { lines_.emplace_back(line); });
 }
 
-TraceCapture::~TraceCapture() { win16::trace::set_sink({}); }
+TraceCapture::~TraceCapture() {
+    win16::trace::set_sink({});
+}
 
-HINSTANCE program_instance() { return win16::load_program_module(); }
+HINSTANCE program_instance() {
+    return win16::load_program_module();
+}
 
 } // namespace testing_support

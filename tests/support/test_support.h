@@ -11,7 +11,7 @@ namespace testing_support {
 // A fresh Windows directory for one test, removed afterwards; the layer's
 // profile functions use it while it lives.
 class TempWindowsDir {
-public:
+  public:
     TempWindowsDir();
     ~TempWindowsDir();
     TempWindowsDir(const TempWindowsDir&) = delete;
@@ -22,13 +22,13 @@ public:
     void write(const std::string& name, const std::string& content) const;
     std::string read(const std::string& name) const; // "" when missing
 
-private:
+  private:
     std::string path_;
 };
 
 // Collects the trace lines written while it lives.
 class TraceCapture {
-public:
+  public:
     TraceCapture();
     ~TraceCapture();
     TraceCapture(const TraceCapture&) = delete;
@@ -37,7 +37,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

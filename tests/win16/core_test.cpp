@@ -74,9 +74,7 @@ TEST(Trace, SecretsAndSpecialArgumentsAreWrittenSafely) {
                          reinterpret_cast<const char*>(uintptr_t{1007}));
     }
     trace::clear_secret(password, sizeof password);
-    {
-        trace::Call call("Show", password);
-    }
+    { trace::Call call("Show", password); }
     EXPECT_EQ(capture.lines(),
               (std::vector<std::string>{R"(Show("***", 0, "***", 1007))", R"(Show("hunter2"))"}));
 }

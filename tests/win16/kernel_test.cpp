@@ -14,7 +14,9 @@ using testing_support::TraceCapture;
 
 namespace {
 
-LRESULT ExportedProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT ExportedProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
 
 const win16::ExportEntry test_exports[] = {
     {"EXPORTEDPROC", reinterpret_cast<FARPROC>(&ExportedProc)},
@@ -29,9 +31,9 @@ TEST(Kernel, GetProcAddressFindsExportsByNameWithoutRegardToCase) {
     EXPECT_EQ(GetProcAddress(instance, "Missing"), nullptr);
     // There is no Pen Windows: its module handle is 0, and nothing is found in it.
     EXPECT_EQ(GetSystemMetrics(SM_PENWINDOWS), 0);
-    EXPECT_EQ(GetProcAddress(static_cast<HINSTANCE>(GetSystemMetrics(SM_PENWINDOWS)),
-                             "RegisterPenApp"),
-              nullptr);
+    EXPECT_EQ(
+        GetProcAddress(static_cast<HINSTANCE>(GetSystemMetrics(SM_PENWINDOWS)), "RegisterPenApp"),
+        nullptr);
 }
 
 TEST(Kernel, ProcInstancesAreCountedAndTracedByExportName) {
@@ -61,8 +63,8 @@ TEST(Kernel, LocalMemoryIsZeroedLockedAndFreed) {
     std::memset(bytes, 0xAB, 300);
     EXPECT_FALSE(LocalUnlock(block));
     EXPECT_EQ(LocalFree(block), 0);
-    EXPECT_EQ(LocalLock(block), nullptr);      // the handle is dead
-    EXPECT_EQ(LocalFree(block), block);        // and cannot be freed twice
+    EXPECT_EQ(LocalLock(block), nullptr); // the handle is dead
+    EXPECT_EQ(LocalFree(block), block);   // and cannot be freed twice
 
     win16::faults::set("LocalAlloc");
     EXPECT_EQ(LocalAlloc(LPTR, 10), 0);

@@ -7,13 +7,13 @@
 namespace win16 {
 
 struct Config {
-    std::string host;        // WIN16_HOST: "sdl", "headless" or empty (choose)
-    std::string screen;      // WIN16_SCREEN: "WIDTHxHEIGHT" or empty
-    std::string windir;      // Windows directory, WIN16_WINDIR or the XDG default
-    std::string script;      // WIN16_SCRIPT: the headless host's input script
+    std::string host;               // WIN16_HOST: "sdl", "headless" or empty (choose)
+    std::string screen;             // WIN16_SCREEN: "WIDTHxHEIGHT" or empty
+    std::string windir;             // Windows directory, WIN16_WINDIR or the XDG default
+    std::string script;             // WIN16_SCRIPT: the headless host's input script
     std::optional<long long> clock; // WIN16_CLOCK: headless calendar start, seconds
-    std::string trace;       // WIN16_TRACE: trace file, empty for none
-    std::string fail;        // WIN16_FAIL: comma-separated names of calls to fail
+    std::string trace;              // WIN16_TRACE: trace file, empty for none
+    std::string fail;               // WIN16_FAIL: comma-separated names of calls to fail
 };
 
 // The settings of this process. Tests may change them before first use of

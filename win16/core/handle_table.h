@@ -11,7 +11,7 @@
 namespace win16 {
 
 template <class T> class HandleTable {
-public:
+  public:
     static constexpr unsigned index_bits = 10;
     static constexpr uint16_t index_mask = (1u << index_bits) - 1;
     static constexpr size_t capacity = index_mask; // slot 0 is never used
@@ -60,7 +60,7 @@ public:
                 f(make_handle(i, slots_[i].generation), *slots_[i].value);
     }
 
-private:
+  private:
     static constexpr uint8_t generation_mask = (1u << (16 - index_bits)) - 1;
 
     struct Slot {

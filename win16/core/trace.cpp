@@ -52,7 +52,9 @@ bool enabled() {
     return s.sink || trace_file();
 }
 
-void set_sink(std::function<void(std::string_view)> sink) { state().sink = std::move(sink); }
+void set_sink(std::function<void(std::string_view)> sink) {
+    state().sink = std::move(sink);
+}
 
 void mark_secret(const void* p, size_t size) {
     if (!p || size == 0)
@@ -150,12 +152,20 @@ Call::~Call() {
         finish({});
 }
 
-LayerScope::LayerScope() { ++state().depth; }
+LayerScope::LayerScope() {
+    ++state().depth;
+}
 
-LayerScope::~LayerScope() { --state().depth; }
+LayerScope::~LayerScope() {
+    --state().depth;
+}
 
-ProgramScope::ProgramScope() : saved_depth_(state().depth) { state().depth = 0; }
+ProgramScope::ProgramScope() : saved_depth_(state().depth) {
+    state().depth = 0;
+}
 
-ProgramScope::~ProgramScope() { state().depth = saved_depth_; }
+ProgramScope::~ProgramScope() {
+    state().depth = saved_depth_;
+}
 
 } // namespace win16::trace

@@ -48,7 +48,7 @@ struct Raw {
 std::string quote(const char* text);
 
 class Call {
-public:
+  public:
     template <class... Args> explicit Call(const char* name, const Args&... args) {
         open(name);
         if (active_)
@@ -65,7 +65,7 @@ public:
         return value;
     }
 
-private:
+  private:
     void open(const char* name);
     void finish(const std::string& result);
 
@@ -105,7 +105,7 @@ private:
 // While it lives, the layer works on its own behalf (start-up, say): the
 // calls it makes are not the program's and are not traced.
 class LayerScope {
-public:
+  public:
     LayerScope();
     ~LayerScope();
     LayerScope(const LayerScope&) = delete;
@@ -115,13 +115,13 @@ public:
 // While it lives, the layer is calling back into the program (a window,
 // dialog or hook procedure): the program's calls are traced again.
 class ProgramScope {
-public:
+  public:
     ProgramScope();
     ~ProgramScope();
     ProgramScope(const ProgramScope&) = delete;
     ProgramScope& operator=(const ProgramScope&) = delete;
 
-private:
+  private:
     int saved_depth_;
 };
 

@@ -192,9 +192,9 @@ typedef LRESULT (*HOOKPROC)(INT, WPARAM, LPARAM);
 #define MAKELONG(low, high) ((LONG)(((WORD)(low)) | ((DWORD)((WORD)(high))) << 16))
 #define MAKELPARAM(low, high) ((LPARAM)(DWORD)MAKELONG(low, high))
 #define MAKELRESULT(low, high) ((LRESULT)MAKELONG(low, high))
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
@@ -255,8 +255,7 @@ LONG WINAPI GetCalendarTime(void);
 UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, INT nDefault,
                                  LPCSTR lpszFilename);
 INT WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
-                                   LPSTR lpszReturnBuffer, INT cbReturnBuffer,
-                                   LPCSTR lpszFilename);
+                                   LPSTR lpszReturnBuffer, INT cbReturnBuffer, LPCSTR lpszFilename);
 BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
                                       LPCSTR lpszFilename);
 
@@ -295,12 +294,15 @@ INT wsprintf(LPSTR lpszOutput, LPCSTR lpszFormat, ...);
 
 INT WINAPI GetSystemMetrics(INT nIndex);
 
+/* The other headers, in the order they build on each other. */
+// clang-format off
 #include "win16/gdi.h"
 #include "win16/user.h"
 #include "win16/controls.h"
 #include "win16/icons.h"
 #include "win16/winhelp.h"
 #include "win16/dialog.h"
+// clang-format on
 
 #endif /* RC_INVOKED */
 #endif /* WIN16_WINDOWS_H */

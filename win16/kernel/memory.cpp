@@ -29,7 +29,7 @@ HLOCAL WINAPI LocalAlloc(UINT fuFlags, UINT fuBytes) {
         return call.result(HLOCAL{0});
     LocalBlock block;
     block.bytes.reset(fuFlags & LMEM_ZEROINIT ? new uint8_t[fuBytes ? fuBytes : 1]()
-                                             : new uint8_t[fuBytes ? fuBytes : 1]);
+                                              : new uint8_t[fuBytes ? fuBytes : 1]);
     return call.result(blocks().add(std::move(block)));
 }
 

@@ -19,7 +19,9 @@ HINSTANCE load_module(const ModuleDefinition& definition, std::span<const uint8_
     return instance;
 }
 
-const Module* find_module(HINSTANCE instance) { return modules().get(instance); }
+const Module* find_module(HINSTANCE instance) {
+    return modules().get(instance);
+}
 
 FARPROC find_export(const Module& module, const char* name) {
     for (size_t i = 0; i < module.definition->export_count; ++i)

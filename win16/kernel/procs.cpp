@@ -4,10 +4,10 @@
 // data segment before the callback runs. Here every callback already sees
 // the module's data, so the instance is the procedure itself; the layer
 // counts the instances made so that one freed twice is noticed.
+#include "kernel/procs.h"
 #include "core/faults.h"
 #include "core/trace.h"
 #include "kernel/module.h"
-#include "kernel/procs.h"
 
 #include <map>
 

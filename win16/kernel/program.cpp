@@ -9,11 +9,11 @@ extern "C" const uint8_t win16_program_resources_end[];
 namespace win16 {
 
 HINSTANCE load_program_module() {
-    static HINSTANCE instance = load_module(
-        win16_program_module,
-        std::span<const uint8_t>(win16_program_resources,
-                                 static_cast<size_t>(win16_program_resources_end -
-                                                     win16_program_resources)));
+    static HINSTANCE instance =
+        load_module(win16_program_module,
+                    std::span<const uint8_t>(win16_program_resources,
+                                             static_cast<size_t>(win16_program_resources_end -
+                                                                 win16_program_resources)));
     return instance;
 }
 

@@ -15,9 +15,8 @@ INT WINAPI lstrlen(LPCSTR lpszString) {
 
 INT WINAPI lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2) {
     trace::Call call("lstrcmpi", lpszString1, lpszString2);
-    return call.result(
-        static_cast<INT>(text::compare_no_case(lpszString1 ? lpszString1 : "",
-                                               lpszString2 ? lpszString2 : "")));
+    return call.result(static_cast<INT>(
+        text::compare_no_case(lpszString1 ? lpszString1 : "", lpszString2 ? lpszString2 : "")));
 }
 
 LPSTR WINAPI lstrcpy(LPSTR lpszString1, LPCSTR lpszString2) {

@@ -1,4 +1,5 @@
 #include "resources/dialog_template.h"
+#include "text/ansi.h"
 
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
@@ -62,10 +63,10 @@ std::optional<DialogTemplate> parse_dialog_template(std::span<const uint8_t> byt
     dialog.cy = in.i16();
     dialog.menu = read_resource_id(in);
     dialog.window_class = read_resource_id(in);
-    dialog.caption = ansi_from_utf16(in.string16());
+    dialog.caption = text::utf16_to_ansi(in.string16());
     if (dialog.style & DS_SETFONT) {
         dialog.point_size = in.u16();
-        dialog.face_name = ansi_from_utf16(in.string16());
+        dialog.face_name = text::utf16_to_ansi(in.string16());
     }
     if (!in.ok())
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "core/trace.h"
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
+#include "text/ansi.h"
 
 #include <windows.h>
 
@@ -25,12 +26,12 @@ std::optional<std::string> find_string(HINSTANCE instance, UINT id) {
     ByteReader in(block->data);
     for (UINT i = 0; i < id % 16; ++i)
         in.skip(2 * size_t{in.u16()});
-    std::u16string text;
+    std::u16string units;
     for (uint16_t length = in.u16(); length > 0 && in.ok(); --length)
-        text += static_cast<char16_t>(in.u16());
+        units += static_cast<char16_t>(in.u16());
     if (!in.ok())
         return std::nullopt;
-    return ansi_from_utf16(text);
+    return win16::text::utf16_to_ansi(units);
 }
 
 } // namespace

@@ -29,8 +29,4 @@ struct ResourceId {
 // and an ordinal, or a zero-terminated UTF-16 name (0 alone: empty, none).
 ResourceId read_resource_id(ByteReader& in);
 
-// UTF-16 text of a compiled resource in Windows ANSI; what code page 1252
-// lacks becomes '?'.
-std::string ansi_from_utf16(std::u16string_view text);
-
 } // namespace win16::resources

@@ -92,4 +92,16 @@ std::string ansi_to_utf8(std::string_view ansi) {
     return out;
 }
 
+std::string utf16_to_ansi(std::u16string_view utf16) {
+    std::string out;
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        char16_t unit = utf16[i];
+        bool high = unit >= 0xD800 && unit < 0xDC00;
+        if (high && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000)
+            ++i; // a pair: beyond the code page
+        out += unit >= 0xD800 && unit < 0xE000 ? '?' : static_cast<char>(from_unicode(unit));
+    }
+    return out;
+}
+
 } // namespace win16::text

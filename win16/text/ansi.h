@@ -18,5 +18,8 @@ int compare_no_case(std::string_view a, std::string_view b);
 // become '?'; bytes that are not UTF-8 are taken as Latin-1.
 std::string utf8_to_ansi(std::string_view utf8);
 std::string ansi_to_utf8(std::string_view ansi);
+// UTF-16 from resource images; surrogates, like every character the code page
+// lacks, become '?'.
+std::string utf16_to_ansi(std::u16string_view utf16);
 
 } // namespace win16::text

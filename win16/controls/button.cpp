@@ -234,9 +234,9 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_ERASEBKGND: return TRUE; // WM_PAINT draws every pixel it owns
     case WM_PAINT: {
-        PaintScope paint(hwnd);
-        if (paint.dc())
-            paint_button(b, paint.dc());
+        gdi::PaintDc paint(hwnd);
+        if (paint.get())
+            paint_button(b, paint.get());
         return 0;
     }
     case WM_SETTEXT: {

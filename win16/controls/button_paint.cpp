@@ -24,7 +24,7 @@ constexpr int box_size = 12; // check box and radio button
 constexpr int box_gap = 4;   // between the box and the text
 
 void fill(HDC dc, const RECT& r, COLORREF colour) {
-    SolidBrush brush(colour);
+    gdi::SolidBrush brush(colour);
     FillRect(dc, &r, brush.get());
 }
 
@@ -36,7 +36,7 @@ void fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
 }
 
 void frame(HDC dc, const RECT& r, COLORREF colour) {
-    SolidBrush brush(colour);
+    gdi::SolidBrush brush(colour);
     FrameRect(dc, &r, brush.get());
 }
 

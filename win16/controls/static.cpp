@@ -84,9 +84,9 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_ERASEBKGND: return TRUE; // WM_PAINT fills the whole control
     case WM_PAINT: {
-        PaintScope scope(hwnd);
-        if (scope.dc())
-            paint(hwnd, scope.dc());
+        gdi::PaintDc scope(hwnd);
+        if (scope.get())
+            paint(hwnd, scope.get());
         return 0;
     }
     case WM_SETTEXT: {

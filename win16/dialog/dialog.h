@@ -1,12 +1,17 @@
 // A dialog box as the dialog manager keeps it, found from its window.
 #pragma once
 
-#include "dialog/scoped_gdi.h"
 #include "gdi/geometry.h"
+#include "gdi/scoped_gdi.h"
 
 #include <windows.h>
 
 namespace win16::dialog {
+
+using gdi::OwnedObject;
+using gdi::PaintDc;
+using gdi::Selected;
+using gdi::WindowDc;
 
 // The procedure of a dialog box that the layer runs itself (message boxes).
 class LayerDialog {

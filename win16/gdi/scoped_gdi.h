@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace win16::dialog {
+namespace win16::gdi {
 
 // A GDI object of our own, deleted when it goes.
 class OwnedObject {
@@ -33,6 +33,16 @@ class OwnedObject {
 
   private:
     HGDIOBJ handle_ = 0;
+};
+
+// A solid brush of one's own, deleted when it goes.
+class SolidBrush {
+  public:
+    explicit SolidBrush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
+    HBRUSH get() const { return static_cast<HBRUSH>(brush_.get()); }
+
+  private:
+    OwnedObject brush_;
 };
 
 // GetDC and ReleaseDC.
@@ -82,4 +92,4 @@ class Selected {
     HGDIOBJ old_;
 };
 
-} // namespace win16::dialog
+} // namespace win16::gdi

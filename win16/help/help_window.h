@@ -102,7 +102,7 @@ class HelpWindow {
     LayoutMetrics metrics_;
     ButtonBar bar_;
     std::vector<HWND> button_windows_; // in the order of bar_.buttons()
-    draw::Brush bar_brush_;            // behind the buttons, for their corners too
+    gdi::SolidBrush bar_brush_;        // behind the buttons, for their corners too
     TopicLayout layout_;
     ScrollModel scroll_;
     Rect client_;

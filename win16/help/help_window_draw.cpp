@@ -58,7 +58,7 @@ void arrow_box(HDC dc, const Rect& r, bool up, bool pushed) {
 void fill(HDC dc, const Rect& r, COLORREF colour) {
     if (r.empty())
         return;
-    Brush brush(colour);
+    gdi::SolidBrush brush(colour);
     RECT rc = to_rect(r);
     FillRect(dc, &rc, brush.get());
 }
@@ -66,7 +66,7 @@ void fill(HDC dc, const Rect& r, COLORREF colour) {
 void frame(HDC dc, const Rect& r, COLORREF colour) {
     if (r.empty())
         return;
-    Brush brush(colour);
+    gdi::SolidBrush brush(colour);
     RECT rc = to_rect(r);
     FrameRect(dc, &rc, brush.get());
 }

@@ -3,28 +3,12 @@
 #pragma once
 
 #include "gdi/geometry.h"
+#include "gdi/scoped_gdi.h"
 #include "help/help_window_scroll.h"
 
 #include <windows.h>
 
 namespace win16::help::draw {
-
-// A solid brush of one's own, deleted with it.
-class Brush {
-  public:
-    explicit Brush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
-    ~Brush() {
-        if (brush_)
-            DeleteObject(brush_);
-    }
-    Brush(const Brush&) = delete;
-    Brush& operator=(const Brush&) = delete;
-
-    HBRUSH get() const { return brush_; }
-
-  private:
-    HBRUSH brush_;
-};
 
 void fill(HDC dc, const Rect& r, COLORREF colour);
 void frame(HDC dc, const Rect& r, COLORREF colour);

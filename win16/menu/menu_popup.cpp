@@ -1,8 +1,8 @@
 #include "menu/menu_popup.h"
 
 #include "dialog/mnemonics.h"
-#include "dialog/scoped_gdi.h"
 #include "gdi/fonts.h"
+#include "gdi/scoped_gdi.h"
 #include "hooks/msg_filter.h"
 #include "menu/system_menu.h"
 #include "text/ansi.h"
@@ -22,10 +22,10 @@
 namespace win16::menu {
 namespace {
 
-using dialog::OwnedObject;
-using dialog::PaintDc;
-using dialog::Selected;
-using dialog::WindowDc;
+using gdi::OwnedObject;
+using gdi::PaintDc;
+using gdi::Selected;
+using gdi::WindowDc;
 
 constexpr const char* popup_class_name = "#32768";
 

@@ -3,6 +3,7 @@
 // taken for the host. The cost should follow the pixels, not the screen.
 #include "gdi/dc.h"
 #include "gdi/surface.h"
+#include "gdi/surface_device.h"
 
 #include <windows.h>
 
@@ -33,7 +34,8 @@ void BM_SaverTick(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     win16::Surface screen(width, height);
-    HDC dc = win16::gdi::create_dc({&screen, {0, 0}, win16::Region(screen.bounds())});
+    win16::gdi::SurfaceDevice device(screen, [](win16::Surface&) {});
+    HDC dc = win16::gdi::create_dc({&device, {0, 0}, win16::Region(screen.bounds())});
     std::array<HPEN, 3> pens{CreatePen(PS_SOLID, 1, RGB(255, 0, 0)),
                              CreatePen(PS_SOLID, 1, RGB(0, 255, 0)),
                              CreatePen(PS_SOLID, 1, RGB(0, 0, 255))};
@@ -77,7 +79,8 @@ BENCHMARK(BM_SaverTick)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160}
 // of the 16-bit range would draw it: only the visible span is walked.
 void BM_FarAwayLine(benchmark::State& state) {
     win16::Surface screen(1920, 1080);
-    HDC dc = win16::gdi::create_dc({&screen, {0, 6600}, win16::Region(screen.bounds())});
+    win16::gdi::SurfaceDevice device(screen, [](win16::Surface&) {});
+    HDC dc = win16::gdi::create_dc({&device, {0, 6600}, win16::Region(screen.bounds())});
     SelectObject(dc, GetStockObject(WHITE_PEN));
     for (auto _ : state) {
         MoveTo(dc, -30000, -30000);
@@ -91,7 +94,8 @@ BENCHMARK(BM_FarAwayLine);
 // A dialog label: a centred line of 8-point text.
 void BM_DrawTextLabel(benchmark::State& state) {
     win16::Surface screen(640, 480);
-    HDC dc = win16::gdi::create_dc({&screen, {0, 0}, win16::Region(screen.bounds())});
+    win16::gdi::SurfaceDevice device(screen, [](win16::Surface&) {});
+    HDC dc = win16::gdi::create_dc({&device, {0, 0}, win16::Region(screen.bounds())});
     HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
     HGDIOBJ previous = SelectObject(dc, font);
     RECT r{10, 10, 200, 30};

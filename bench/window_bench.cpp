@@ -18,7 +18,7 @@
 
 namespace {
 
-class CopyingHost : public win16::Host {
+class CopyingHost : public win16::SoftwareHost {
   public:
     CopyingHost(int width, int height)
         : screen_(width, height), copy_(static_cast<size_t>(width) * height) {}

@@ -23,7 +23,7 @@
 namespace control_harness {
 
 // The headless host's screen with events and time that the test hands it.
-class QueueHost final : public win16::Host {
+class QueueHost final : public win16::SoftwareHost {
   public:
     explicit QueueHost(win16::Size size) : inner_(size, win16::Script{}, 0) {}
 

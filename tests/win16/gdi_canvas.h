@@ -3,6 +3,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/surface.h"
+#include "gdi/surface_device.h"
 
 #include <windows.h>
 
@@ -20,13 +21,15 @@ class Canvas {
     Canvas(int width, int height)
         : Canvas(width, height, {0, 0}, win16::Region({0, 0, width, height})) {}
     Canvas(int width, int height, win16::Point origin, const win16::Region& clip)
-        : surface_(width, height), dc_(win16::gdi::create_dc({&surface_, origin, clip})) {}
+        : surface_(width, height), device_(surface_, [](win16::Surface&) {}),
+          dc_(win16::gdi::create_dc({&device_, origin, clip})) {}
     ~Canvas() { win16::gdi::delete_dc(dc_); }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     HDC dc() const { return dc_; }
     win16::Surface& surface() { return surface_; }
+    win16::gdi::Device& device() { return device_; }
     uint32_t at(int x, int y) const { return surface_.pixel(x, y); }
 
     // The pixels that are not black.
@@ -61,6 +64,7 @@ class Canvas {
 
   private:
     win16::Surface surface_;
+    win16::gdi::SurfaceDevice device_;
     HDC dc_;
 };
 

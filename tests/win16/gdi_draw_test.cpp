@@ -173,7 +173,7 @@ TEST(GdiContext, IntersectClipRectNarrowsAndFollowsARetarget) {
 
     // The window moved right by 4 and lost its left column: the own clip moves with it.
     canvas.surface().fill({0, 0, 10, 6}, 0);
-    EXPECT_TRUE(win16::gdi::retarget_dc(dc, {&canvas.surface(), {4, 0}, Region({6, 0, 10, 6})}));
+    EXPECT_TRUE(win16::gdi::retarget_dc(dc, {&canvas.device(), {4, 0}, Region({6, 0, 10, 6})}));
     FillRect(canvas.dc(), &all, stock_brush(WHITE_BRUSH));
     EXPECT_EQ(canvas.ink_box(), (Rect{6, 1, 9, 4}));
 
@@ -188,8 +188,9 @@ TEST(GdiContext, TargetsThatAreNotThereAndStaleContexts) {
     EXPECT_EQ(win16::gdi::create_dc({nullptr, {0, 0}, Region({0, 0, 1, 1})}), 0);
 
     win16::Surface surface(4, 4);
+    win16::gdi::SurfaceDevice device(surface, [](win16::Surface&) {});
     // A clip that reaches past the surface draws only on the surface.
-    HDC dc = win16::gdi::create_dc({&surface, {-2, -2}, Region({-50, -50, 50, 50})});
+    HDC dc = win16::gdi::create_dc({&device, {-2, -2}, Region({-50, -50, 50, 50})});
     ASSERT_NE(dc, 0);
     RECT all{-30000, -30000, 30000, 30000};
     FillRect(dc, &all, stock_brush(WHITE_BRUSH));
@@ -197,7 +198,7 @@ TEST(GdiContext, TargetsThatAreNotThereAndStaleContexts) {
     EXPECT_FALSE(win16::gdi::retarget_dc(dc, {nullptr, {0, 0}, Region()}));
     EXPECT_TRUE(win16::gdi::delete_dc(dc));
     EXPECT_FALSE(win16::gdi::delete_dc(dc));
-    EXPECT_FALSE(win16::gdi::retarget_dc(dc, {&surface, {0, 0}, Region()}));
+    EXPECT_FALSE(win16::gdi::retarget_dc(dc, {&device, {0, 0}, Region()}));
     EXPECT_FALSE(LineTo(dc, 1, 1));
     EXPECT_EQ(FillRect(dc, &all, stock_brush(WHITE_BRUSH)), 0);
 }

@@ -19,7 +19,7 @@ using win16::HostEvent;
 // Events are given out as soon as the program looks for them; a step runs
 // when the program has done everything before it and would wait. Waiting
 // with nothing left to run and no timer is an error of the test.
-class StepHost : public win16::Host {
+class StepHost : public win16::SoftwareHost {
   public:
     StepHost(int width = 640, int height = 480) : screen_(width, height) {}
 

@@ -30,7 +30,7 @@ using win16::HostEvent;
 using win16::Point;
 using win16::Rect;
 
-class FakeHost : public win16::Host {
+class FakeHost : public win16::SoftwareHost {
   public:
     FakeHost(int width = 160, int height = 120) : screen_(width, height) {}
 

@@ -90,7 +90,7 @@ INT WINAPI DrawText(HDC hdc, LPCSTR lpsz, INT cb, RECT* lprc, UINT fuFormat) {
     Region clip = dc->clip;
     if (!(fuFormat & DT_NOCLIP))
         clip.intersect(box.offset(dc->target.origin.x, dc->target.origin.y));
-    Painter painter(*dc->target.surface, clip, dc->target.origin);
+    Painter painter(*dc->target.device, clip, dc->target.origin);
     TextStyle style = style_of(*dc);
     for (const TextLine& line : lines) {
         int x = box.left;

@@ -16,7 +16,7 @@ HandleTable<DeviceContext>& contexts() {
 
 void DeviceContext::update_clip() {
     clip = target.clip;
-    clip.intersect(target.surface->bounds());
+    clip.intersect(target.device->bounds());
     if (own_clip) {
         Region own = *own_clip;
         own.offset(target.origin.x, target.origin.y);
@@ -25,7 +25,7 @@ void DeviceContext::update_clip() {
 }
 
 HDC create_dc(const DcTarget& target) {
-    if (!target.surface)
+    if (!target.device)
         return 0;
     ObjectTable& table = objects();
     DeviceContext dc;
@@ -40,7 +40,7 @@ HDC create_dc(const DcTarget& target) {
 
 bool retarget_dc(HDC handle, const DcTarget& target) {
     DeviceContext* dc = find_dc(handle);
-    if (!dc || !target.surface)
+    if (!dc || !target.device)
         return false;
     dc->target = target;
     dc->update_clip();

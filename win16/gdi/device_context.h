@@ -13,7 +13,7 @@ namespace win16::gdi {
 struct DeviceContext {
     DcTarget target;
     std::optional<Region> own_clip; // IntersectClipRect's, relative to the origin
-    Region clip;                    // what is drawn on, in surface coordinates
+    Region clip;                    // what is drawn on, in screen coordinates
 
     HPEN pen = 0;
     HBRUSH brush = 0;
@@ -25,7 +25,7 @@ struct DeviceContext {
     Point position;
 
     void update_clip();
-    Painter painter() { return Painter(*target.surface, clip, target.origin); }
+    Painter painter() { return Painter(*target.device, clip, target.origin); }
 };
 
 // The context behind a handle, or null for a stale one.

@@ -1,11 +1,10 @@
-// Drawing on a surface in a device context's terms: logical coordinates
-// offset by an origin, nothing outside the clip region touched, every
-// changed pixel marked dirty.
+// Drawing on the screen's device in a device context's terms: logical
+// coordinates offset by an origin, nothing outside the clip region touched.
 #pragma once
 
+#include "gdi/device.h"
 #include "gdi/ink_mask.h"
 #include "gdi/region.h"
-#include "gdi/surface.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,9 +13,9 @@ namespace win16::gdi {
 
 class Painter {
   public:
-    // clip is in surface coordinates and must outlive the painter.
-    Painter(Surface& surface, const Region& clip, Point origin)
-        : surface_(surface), clip_(clip), origin_(origin) {}
+    // clip is in screen coordinates and must outlive the painter.
+    Painter(Device& device, const Region& clip, Point origin)
+        : device_(device), clip_(clip), origin_(origin) {}
 
     void fill_rect(const Rect& r, uint32_t colour);
     void xor_rect(const Rect& r, uint32_t mask);
@@ -31,12 +30,12 @@ class Painter {
     std::optional<uint32_t> pixel(Point p) const;
 
   private:
-    Point to_surface(Point p) const { return {p.x + origin_.x, p.y + origin_.y}; }
+    Point to_screen(Point p) const { return {p.x + origin_.x, p.y + origin_.y}; }
     // Calls f with each part of the logical rectangle r that is visible, in
     // surface coordinates.
     template <class F> void for_each_visible(const Rect& r, F f) const;
 
-    Surface& surface_;
+    Device& device_;
     const Region& clip_;
     Point origin_;
 };

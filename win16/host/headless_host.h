@@ -11,7 +11,7 @@
 
 namespace win16 {
 
-class HeadlessHost final : public Host {
+class HeadlessHost final : public SoftwareHost {
   public:
     // The calendar reads calendar_start seconds at virtual time 0.
     HeadlessHost(Size screen, Script script, long long calendar_start);

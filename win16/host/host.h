@@ -2,8 +2,10 @@
 //
 // What the layer may rely on:
 // - screen_size() is fixed for the life of the host.
-// - present() is called with the rectangles of the screen that changed; the
-//   host shows at least those, and may read the surface only during the call.
+// - device() is where windows draw: the screen. present() is called with the
+//   rectangles of its surface that changed (none for a device without one);
+//   the host shows at least those, and may read the surface only during the
+//   call.
 // - wait_event() returns the next input event, or nothing once the deadline
 //   (a now_ms() value, or no_deadline) has passed. The headless host's clock
 //   jumps there. A deadline already passed only polls: call with a later
@@ -23,7 +25,9 @@
 // - audio() is null when there is no sound device.
 #pragma once
 
+#include "gdi/device.h"
 #include "gdi/geometry.h"
+#include "gdi/surface_device.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,8 +77,9 @@ class Host {
     virtual ~Host() = default;
 
     virtual Size screen_size() const = 0;
-    // The screen, created once by the host (possibly over its own pixels).
-    virtual Surface& screen() = 0;
+    // The screen, created once by the host; it shows the desktop's picture
+    // from the start.
+    virtual gdi::Device& device() = 0;
     virtual void present(std::span<const Rect> changed) = 0;
 
     virtual std::optional<HostEvent> wait_event(uint64_t deadline_ms) = 0;
@@ -85,14 +90,36 @@ class Host {
     virtual Point cursor_pos() const = 0;
     virtual void set_cursor_pos(Point p) = 0;
 
-    // The picture of the desktop as it was when the program started, drawn
-    // onto the screen before the first window appears.
-    virtual void draw_desktop(Surface& screen) = 0;
-
     virtual AudioOutput* audio() = 0;
 
     // The window that covers the screen is topmost: the host goes fullscreen.
     virtual void set_fullscreen(bool fullscreen) = 0;
+
+    // Where a dialog lands on a screen of several monitors: the monitor that
+    // held the pointer at the start. The whole screen where there is one.
+    virtual Rect dialog_area() const {
+        Size s = screen_size();
+        return {0, 0, s.width, s.height};
+    }
+};
+
+// A host whose screen is a Surface in this process, drawn by the software
+// device.
+class SoftwareHost : public Host {
+  public:
+    // The screen's pixels, created once by the host (possibly over its own).
+    virtual Surface& screen() = 0;
+    // The picture of the desktop as it was when the program started.
+    virtual void draw_desktop(Surface& picture) = 0;
+
+    gdi::Device& device() final {
+        if (!device_)
+            device_.emplace(screen(), [this](Surface& picture) { draw_desktop(picture); });
+        return *device_;
+    }
+
+  private:
+    std::optional<gdi::SurfaceDevice> device_;
 };
 
 // The host chosen by WIN16_HOST, or by whether a display is there. Prints a

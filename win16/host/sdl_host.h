@@ -28,7 +28,7 @@ class SdlVideo {
     bool ok_;
 };
 
-class SdlHost final : public Host {
+class SdlHost final : public SoftwareHost {
   public:
     // Null, with the reason in error, when SDL's video or the window cannot
     // be had. The size comes from WIN16_SCREEN, else from the mode.

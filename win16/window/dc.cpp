@@ -12,12 +12,12 @@ namespace win16::window {
 
 gdi::DcTarget DcList::target(const Open& dc) {
     gdi::DcTarget t;
-    t.surface = screen();
+    t.device = screen();
     Window* w = state().tree.find(dc.hwnd);
-    if (!t.surface || (!w && dc.kind != DcKind::Screen))
+    if (!t.device || (!w && dc.kind != DcKind::Screen))
         return t; // nothing left to draw on
     switch (dc.kind) {
-    case DcKind::Screen: t.clip = Region(t.surface->bounds()); break;
+    case DcKind::Screen: t.clip = Region(t.device->bounds()); break;
     case DcKind::Whole:
         t.origin = {w->window_rect.left, w->window_rect.top};
         t.clip = visible_region(*w, Area::Whole);

@@ -26,12 +26,11 @@ void update_fullscreen() {
 }
 
 void paint_desktop(const Region& region) {
-    Surface* scr = screen();
-    Surface* image = state().desktop_image.get();
-    if (!scr || !image)
+    gdi::Device* scr = screen();
+    if (!scr)
         return;
     for (const Rect& r : region.rects())
-        scr->blit(*image, r, {r.left, r.top});
+        scr->paint_desktop(r);
 }
 
 } // namespace

@@ -95,9 +95,9 @@ void paint_now(HWND hwnd) {
 
 void repaint_everything() {
     Region desktop = desktop_region();
-    if (Surface* scr = screen(); scr && state().desktop_image)
+    if (gdi::Device* scr = screen())
         for (const Rect& r : desktop.rects())
-            scr->blit(*state().desktop_image, r, {r.left, r.top});
+            scr->paint_desktop(r);
     state().tree.walk([](Window& w) { invalidate_all(w); });
 }
 

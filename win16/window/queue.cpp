@@ -200,10 +200,14 @@ void present_screen() {
     WindowSystem& s = state();
     if (!s.host)
         return;
-    Surface& scr = s.host->screen();
-    if (!scr.dirty().any())
+    Surface* scr = s.host->device().surface();
+    if (!scr) {
+        s.host->present({});
         return;
-    std::vector<Rect> changed = scr.dirty().take();
+    }
+    if (!scr->dirty().any())
+        return;
+    std::vector<Rect> changed = scr->dirty().take();
     s.host->present(changed);
 }
 

@@ -18,7 +18,7 @@ bool intersects(const Rect& a, const Rect& b) {
 } // namespace
 
 void save_bits_under(Window& w) {
-    Surface* scr = screen();
+    gdi::Device* scr = screen();
     if (!saves_bits(w) || !scr)
         return;
     Rect r = w.window_rect.intersect(scr->bounds());
@@ -30,8 +30,11 @@ void save_bits_under(Window& w) {
     saved->rect = r;
     // Only what was on top at this moment shows what lies under w.
     saved->valid = uncovered_region(w);
-    saved->pixels = std::make_unique<Surface>(r.width(), r.height());
-    saved->pixels->blit(*scr, r, {0, 0});
+    saved->pixels = scr->save(r);
+    if (!saved->pixels) {
+        w.saved.reset();
+        return;
+    }
     w.saved = std::move(saved);
 }
 
@@ -52,7 +55,7 @@ void discard_bits_over(Window& changed, const Rect& before, const Rect& after) {
 }
 
 void restore_bits(Window& w, std::map<HWND, Region>& exposed) {
-    Surface* scr = screen();
+    gdi::Device* scr = screen();
     if (!w.saved || !scr)
         return;
     SavedBits& saved = *w.saved;
@@ -66,7 +69,7 @@ void restore_bits(Window& w, std::map<HWND, Region>& exposed) {
         region.subtract(part);
     }
     for (const Rect& r : back.rects())
-        scr->blit(*saved.pixels, r.offset(-saved.rect.left, -saved.rect.top), {r.left, r.top});
+        scr->restore(*saved.pixels, r);
     w.saved.reset();
 }
 

@@ -14,7 +14,6 @@ void reset(WindowSystem& s) {
     s.input.clear();
     s.focus = {};
     s.cursor = {};
-    s.desktop_image.reset();
     s.fullscreen = false;
     s.host = nullptr;
 }
@@ -26,8 +25,8 @@ WindowSystem& state() {
     return s;
 }
 
-Surface* screen() {
-    return state().host ? &state().host->screen() : nullptr;
+gdi::Device* screen() {
+    return state().host ? &state().host->device() : nullptr;
 }
 
 uint64_t now_ms() {
@@ -43,12 +42,8 @@ Session::Session(Host& host) {
     WindowSystem& s = state();
     reset(s);
     s.host = &host;
-    Surface& scr = host.screen();
-    s.desktop_image = std::make_unique<Surface>(scr.width(), scr.height());
-    host.draw_desktop(*s.desktop_image);
-    scr.blit(*s.desktop_image, scr.bounds(), {0, 0});
     Window& desktop = s.tree.desktop();
-    desktop.window_rect = desktop.client_rect = scr.bounds();
+    desktop.window_rect = desktop.client_rect = host.device().bounds();
     desktop.proc = DefWindowProc;
 }
 

@@ -22,8 +22,7 @@ namespace win16::window {
 
 struct WindowSystem {
     Host* host = nullptr;
-    std::unique_ptr<Surface> desktop_image; // what the desktop shows
-    bool fullscreen = false;                // what the host was last told
+    bool fullscreen = false; // what the host was last told
 
     WindowTree tree;
     ClassRegistry classes;
@@ -38,12 +37,12 @@ struct WindowSystem {
 WindowSystem& state();
 
 // The host's screen; null without a session.
-Surface* screen();
+gdi::Device* screen();
 // The host's clock, or the process's own without a session.
 uint64_t now_ms();
 
-// Ties the window system to a host for its lifetime: the desktop is drawn
-// on the screen at the start. At the end, windows, classes, timers and
+// Ties the window system to a host for its lifetime: the screen shows the
+// desktop at the start. At the end, windows, classes, timers and
 // messages that are left are dropped without messages to them.
 class Session {
   public:

@@ -10,9 +10,9 @@
 namespace win16::window {
 
 int metric(int index) {
-    Surface* s = screen();
-    int cx = s ? s->width() : 0;
-    int cy = s ? s->height() : 0;
+    gdi::Device* s = screen();
+    int cx = s ? s->bounds().width() : 0;
+    int cy = s ? s->bounds().height() : 0;
     switch (index) {
     case SM_CXSCREEN: return cx;
     case SM_CYSCREEN: return cy;

@@ -2,9 +2,9 @@
 // the update region is in client coordinates, so it moves with the window.
 #pragma once
 
+#include "gdi/device.h"
 #include "gdi/geometry.h"
 #include "gdi/region.h"
-#include "gdi/surface.h"
 
 #include <windows.h>
 
@@ -17,9 +17,9 @@ namespace win16::window {
 struct WindowClass;
 
 struct SavedBits {
-    Rect rect;                       // on the screen
-    Region valid;                    // the part of rect that showed what lies under the window
-    std::unique_ptr<Surface> pixels; // rect's pixels, from (0, 0)
+    Rect rect;    // on the screen
+    Region valid; // the part of rect that showed what lies under the window
+    std::unique_ptr<gdi::SavedPixels> pixels; // what rect showed
 };
 
 struct Window {

@@ -239,7 +239,7 @@ TEST(HostChoice, FollowsWin16HostAndTellsWhatWentWrong) {
         win16::config().screen = c.screen;
         win16::config().script.clear();
         testing::internal::CaptureStderr();
-        auto host = win16::create_host(win16::HostMode::Fullscreen);
+        auto host = win16::create_host(win16::HostMode::Fullscreen, {});
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(host != nullptr, c.made) << c.host << " " << c.screen;
         EXPECT_NE(said.find(c.says), std::string::npos) << said;

@@ -1,9 +1,12 @@
 // The SDL host: SDL keys as virtual-key codes, and, under a private Xvfb
 // server, a real window whose pixels and input are read back from X.
 #include "core/config.h"
+#include "host/desktop_picture.h"
 #include "host/key_names.h"
 #include "host/sdl_host.h"
 #include "host/sdl_keys.h"
+
+#include "xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -73,69 +76,12 @@ TEST(SdlKeys, MapToVirtualKeys) {
     EXPECT_EQ(win16::sdl_keys::modifiers_from_sdl(KMOD_RALT), unsigned{HostEvent::Alt});
 }
 
-bool on_path(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return false;
-}
-
-// An Xvfb server of our own, on the first free display, white root window.
-class Xvfb {
-  public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", "-wr", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it listens.
-        char c;
-        std::string number;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty())
-            display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-
-    const std::string& display() const { return display_; }
-
-  private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 class SdlHostOnXvfb : public testing::Test {
   protected:
     void SetUp() override {
-        if (!on_path("Xvfb"))
+        if (!xvfb_test::on_path("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed";
-        server_ = std::make_unique<Xvfb>();
+        server_ = std::make_unique<xvfb_test::Xvfb>();
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
         setenv("DISPLAY", server_->display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -188,7 +134,7 @@ class SdlHostOnXvfb : public testing::Test {
         }
     }
 
-    std::unique_ptr<Xvfb> server_;
+    std::unique_ptr<xvfb_test::Xvfb> server_;
     std::unique_ptr<win16::SdlHost> host_;
     Display* x_ = nullptr;
     Window window_ = 0;
@@ -202,9 +148,9 @@ TEST_F(SdlHostOnXvfb, ScreenDrawsStraightIntoTheWindow) {
     EXPECT_NE(host_->audio(), nullptr); // SDL's dummy device
 
     win16::Surface& screen = host_->screen();
-    host_->draw_desktop(screen); // the root window was white
-    EXPECT_EQ(screen.pixel(0, 0), 0xFFFFFFu);
-    EXPECT_EQ(screen.pixel(799, 599), 0xFFFFFFu);
+    host_->draw_desktop(screen); // the sample desktop: the real one is the X11 host's
+    EXPECT_EQ(screen.pixel(0, 0), win16::desktop_colour);
+    EXPECT_EQ(screen.pixel(799, 599), win16::desktop_colour);
     screen.fill({10, 10, 50, 40}, 0xFF0000);
     screen.set_pixel(700, 500, 0x00FF00);
     std::vector<win16::Rect> changed = screen.dirty().take();
@@ -212,9 +158,9 @@ TEST_F(SdlHostOnXvfb, ScreenDrawsStraightIntoTheWindow) {
 
     EXPECT_EQ(window_pixel(10, 10), 0xFF0000u);
     EXPECT_EQ(window_pixel(49, 39), 0xFF0000u);
-    EXPECT_EQ(window_pixel(50, 40), 0xFFFFFFu);
+    EXPECT_EQ(window_pixel(50, 40), win16::desktop_colour);
     EXPECT_EQ(window_pixel(700, 500), 0x00FF00u);
-    EXPECT_EQ(window_pixel(799, 0), 0xFFFFFFu);
+    EXPECT_EQ(window_pixel(799, 0), win16::desktop_colour);
 }
 
 TEST_F(SdlHostOnXvfb, InputArrivesInWindowsTerms) {

@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "host/screen_size.h"
 #include "host/sdl_host.h"
+#include "host/x11_host.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,18 +11,36 @@
 namespace win16 {
 namespace {
 
-bool display_named() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
+bool named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+std::unique_ptr<Host> x11_host(HostMode mode, const HostTarget& target) {
+    std::string error;
+    std::unique_ptr<Host> host = x11::X11Host::create(mode, target, error);
+    if (!host)
+        std::fprintf(stderr, "Quivera: %s.\n", error.c_str());
+    return host;
+}
+
+std::unique_ptr<Host> sdl_host(HostMode mode, const HostTarget& target) {
+    if (target.kind != HostTarget::Kind::Own) {
+        std::fprintf(stderr, "Quivera: a window to draw in is given only on the X display "
+                             "(WIN16_HOST=x11).\n");
+        return nullptr;
     }
-    return false;
+    std::string error;
+    std::unique_ptr<Host> host = SdlHost::create(mode, error);
+    if (!host)
+        std::fprintf(stderr, "Quivera: cannot open a window on the display: %s.\n",
+                     error.c_str());
+    return host;
 }
 
 } // namespace
 
-std::unique_ptr<Host> create_host(HostMode mode) {
+std::unique_ptr<Host> create_host(HostMode mode, const HostTarget& target) {
     const std::string& choice = config().host;
     std::string error;
     // A bad WIN16_SCREEN is its own error, not a missing display.
@@ -29,33 +48,32 @@ std::unique_ptr<Host> create_host(HostMode mode) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return nullptr;
     }
-    if (choice == "headless")
+    if (choice == "headless") {
+        if (target.kind != HostTarget::Kind::Own) {
+            std::fprintf(stderr, "Quivera: the headless host has no window to draw in.\n");
+            return nullptr;
+        }
         return create_headless_host();
-    if (choice == "sdl") {
-        std::unique_ptr<Host> host = SdlHost::create(mode, error);
-        if (!host)
-            std::fprintf(stderr, "WIN16_HOST=sdl: cannot open a window: %s\n", error.c_str());
-        return host;
     }
+    if (choice == "x11")
+        return x11_host(mode, target);
+    if (choice == "sdl")
+        return sdl_host(mode, target);
     if (!choice.empty()) {
         std::fprintf(stderr,
-                     "WIN16_HOST=\"%s\" is not a host: use sdl (a window on the display) or "
-                     "headless (no display; input from the WIN16_SCRIPT file)\n",
+                     "WIN16_HOST=\"%s\" is not a host: use x11 (the X display), sdl (a window "
+                     "through SDL, as on Wayland) or headless (no display; input from the "
+                     "WIN16_SCRIPT file)\n",
                      choice.c_str());
         return nullptr;
     }
-    if (!display_named()) {
-        std::fprintf(stderr, "There is no display (neither DISPLAY nor WAYLAND_DISPLAY is set). "
-                             "To run without one, set WIN16_HOST=headless.\n");
-        return nullptr;
-    }
-    std::unique_ptr<Host> host = SdlHost::create(mode, error);
-    if (!host)
-        std::fprintf(stderr,
-                     "Cannot open a window on the display (%s). To run without one, set "
-                     "WIN16_HOST=headless.\n",
-                     error.c_str());
-    return host;
+    if (named("DISPLAY"))
+        return x11_host(mode, target);
+    if (named("WAYLAND_DISPLAY"))
+        return sdl_host(mode, target);
+    std::fprintf(stderr, "Quivera: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is "
+                         "set). To run without one, set WIN16_HOST=headless.\n");
+    return nullptr;
 }
 
 } // namespace win16

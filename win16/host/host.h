@@ -51,7 +51,8 @@ struct HostEvent {
         Text,         // text typed without a key of its own (composed), Windows ANSI
         CloseRequest, // the user asked the host to close (window manager close)
         FocusLost,    // the host's window lost the keyboard focus to another program
-        FocusGained   // ... and got it back
+        FocusGained,  // ... and got it back
+        Exposed       // area: the part of the screen whose pixels were lost
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
     enum Modifier { Shift = 1, Ctrl = 2, Alt = 4 };
@@ -63,12 +64,23 @@ struct HostEvent {
     uint16_t vk = 0; // Windows virtual-key code
     bool repeat = false;
     unsigned modifiers = 0; // held at the time of the event
+    Rect area{};
     std::string text;
 };
 
 // How the program wants to be shown: a screen saver's run mode covers the
 // display; anything else is a desktop in an ordinary window.
 enum class HostMode { Desktop, Fullscreen };
+
+// Where a running saver draws: a window of its own, or one it is given (as
+// a screen-saver daemon or a settings preview gives one), which stands for
+// the screen. In a given window the host shows nothing of its own and takes
+// no input: whoever gave it does.
+struct HostTarget {
+    enum class Kind { Own, Root, Window };
+    Kind kind = Kind::Own;
+    unsigned long window = 0; // Kind::Window: the X window's id
+};
 
 class Host {
   public:
@@ -122,8 +134,8 @@ class SoftwareHost : public Host {
     std::optional<gdi::SurfaceDevice> device_;
 };
 
-// The host chosen by WIN16_HOST, or by whether a display is there. Prints a
+// The host chosen by WIN16_HOST, or by which display is there. Prints a
 // clear message and returns null when none can be had.
-std::unique_ptr<Host> create_host(HostMode mode);
+std::unique_ptr<Host> create_host(HostMode mode, const HostTarget& target);
 
 } // namespace win16

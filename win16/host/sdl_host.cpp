@@ -4,13 +4,12 @@
 #include "host/key_names.h"
 #include "host/screen_size.h"
 #include "host/sdl_keys.h"
-#include "host/x11_desktop.h"
 #include "sound/sdl_audio_output.h"
 #include "text/ansi.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <string_view>
 
@@ -59,6 +58,13 @@ std::unique_ptr<SdlHost> SdlHost::create(HostMode mode, std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
+    // Drivers that show nothing are taken only when asked for by name.
+    std::string_view driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "SDL found no display, only its \"" + std::string(driver) + "\" driver";
+        return nullptr;
+    }
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) != 0) {
         error = SDL_GetError();
@@ -75,14 +81,7 @@ std::unique_ptr<SdlHost> SdlHost::create(HostMode mode, std::string& error) {
     if (!size)
         return nullptr;
 
-    // The desktop's picture, before our window covers any of it.
-    std::vector<uint32_t> desktop;
-    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
-        if (auto picture = capture_x11_desktop(*size))
-            desktop = std::move(*picture);
-    }
-
-    std::unique_ptr<SdlHost> host(new SdlHost(std::move(video), *size, std::move(desktop)));
+    std::unique_ptr<SdlHost> host(new SdlHost(std::move(video), *size));
     bool full = mode == HostMode::Fullscreen;
     Uint32 flags = full ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP : 0;
     // A fullscreen window is as large as the display from the start, so that
@@ -113,8 +112,8 @@ std::unique_ptr<SdlHost> SdlHost::create(HostMode mode, std::string& error) {
     return host;
 }
 
-SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, Size size, std::vector<uint32_t> desktop)
-    : video_(std::move(video)), size_(size), desktop_(std::move(desktop)) {}
+SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, Size size)
+    : video_(std::move(video)), size_(size) {}
 
 std::optional<HostEvent> SdlHost::wait_event(uint64_t deadline_ms) {
     for (;;) {
@@ -240,16 +239,8 @@ void SdlHost::set_cursor_pos(Point p) {
     SDL_WarpMouseInWindow(window(), cursor_.x + origin.x, cursor_.y + origin.y);
 }
 
-void SdlHost::draw_desktop(Surface& target) {
-    if (desktop_.empty()) {
-        target.fill(target.bounds(), desktop_colour);
-        return;
-    }
-    int width = std::min(target.width(), size_.width);
-    for (int y = 0; y < std::min(target.height(), size_.height); ++y)
-        std::memcpy(target.row(y), desktop_.data() + static_cast<size_t>(y) * size_.width,
-                    static_cast<size_t>(width) * sizeof(uint32_t));
-    target.dirty().mark(target.bounds());
+void SdlHost::draw_desktop(Surface& picture) {
+    draw_sample_desktop(picture);
 }
 
 void SdlHost::set_fullscreen(bool fullscreen) {

@@ -59,7 +59,7 @@ class SdlHost final : public SoftwareHost {
         void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     };
 
-    SdlHost(std::unique_ptr<SdlVideo> video, Size size, std::vector<uint32_t> desktop);
+    SdlHost(std::unique_ptr<SdlVideo> video, Size size);
 
     std::optional<HostEvent> translate(const SDL_Event& event);
     std::optional<HostEvent> key_event(const SDL_KeyboardEvent& key);
@@ -67,7 +67,6 @@ class SdlHost final : public SoftwareHost {
 
     std::unique_ptr<SdlVideo> video_;
     Size size_;
-    std::vector<uint32_t> desktop_; // the desktop's picture, size_ large
     std::unique_ptr<SDL_Window, DestroyWindow> window_;
     std::unique_ptr<SdlScreen> screen_;
     std::unique_ptr<AudioOutput> audio_;

@@ -1,9 +1,11 @@
-// The start-up code: makes the command line that Windows would pass (the
-// text after the program name, the arguments joined by single blanks,
-// nothing trimmed), starts the host and the window system, loads the
-// program's module and calls WinMain, whose result is the exit status.
+// The start-up code: takes what says where a running saver draws out of
+// the arguments, makes the command line that Windows would pass (the text
+// after the program name, the arguments joined by single blanks, nothing
+// trimmed), starts the host and the window system, loads the program's
+// module and calls WinMain, whose result is the exit status.
 #include "controls/control_classes.h"
 #include "host/host.h"
+#include "host/host_target.h"
 #include "kernel/clock.h"
 #include "kernel/instance_lock.h"
 #include "kernel/module.h"
@@ -14,21 +16,41 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string command_line(int argc, char** argv) {
+std::string command_line(const std::vector<std::string>& args) {
     std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0)
             line += ' ';
-        line += argv[i];
+        line += args[i];
     }
     return win16::text::utf8_to_ansi(line);
+}
+
+// Where the saver draws: the arguments' window, else the daemon's (for a
+// running saver only). Nothing after a message when either is malformed.
+std::optional<win16::HostTarget> host_target(std::vector<std::string>& args, bool& run) {
+    std::string error;
+    std::optional<win16::HostTarget> target = win16::take_host_target(args, error);
+    run = win16::is_run_command(command_line(args));
+    if (target && target->kind == win16::HostTarget::Kind::Own && run)
+        target = win16::daemon_target(std::getenv("XSCREENSAVER_WINDOW"), error);
+    if (target && target->kind != win16::HostTarget::Kind::Own && !run) {
+        error = "--root and --window-id go with /s: the running saver draws there";
+        target.reset();
+    }
+    if (!target)
+        std::fprintf(stderr, "Quivera: %s.\n", error.c_str());
+    return target;
 }
 
 // Clears what the layer took from the host before the host goes.
@@ -48,11 +70,15 @@ struct HostLinks {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string line = command_line(argc, argv);
-    bool run = win16::is_run_command(line);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool run = false;
+    std::optional<win16::HostTarget> target = host_target(args, run);
+    if (!target)
+        return 1;
+    std::string line = command_line(args);
 
-    std::unique_ptr<win16::Host> host =
-        win16::create_host(run ? win16::HostMode::Fullscreen : win16::HostMode::Desktop);
+    std::unique_ptr<win16::Host> host = win16::create_host(
+        run ? win16::HostMode::Fullscreen : win16::HostMode::Desktop, *target);
     if (!host)
         return 1; // the host has said why
     HostLinks links(*host);

@@ -4,6 +4,7 @@
 #include "core/trace.h"
 #include "window/activation.h"
 #include "window/metrics.h"
+#include "window/paint.h"
 #include "window/procs.h"
 #include "window/state.h"
 #include "window/window_class.h"
@@ -136,6 +137,7 @@ void InputState::route(const Event& e) {
     }
     case HostEvent::Kind::FocusLost: host_focus_changed(false); break;
     case HostEvent::Kind::FocusGained: host_focus_changed(true); break;
+    case HostEvent::Kind::Exposed: repaint_screen(e.event.area); break;
     }
 }
 

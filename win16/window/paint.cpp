@@ -103,6 +103,21 @@ void repaint_everything() {
 
 } // namespace
 
+void repaint_screen(const Rect& area) {
+    Region desktop = desktop_region();
+    desktop.intersect(area);
+    if (gdi::Device* scr = screen())
+        for (const Rect& r : desktop.rects())
+            scr->paint_desktop(r);
+    for (auto& [hwnd, region] : own_regions()) {
+        Window* w = hwnd ? state().tree.find(hwnd) : nullptr;
+        Region lost = region;
+        lost.intersect(area);
+        if (w && !lost.empty())
+            invalidate_exposed(*w, lost);
+    }
+}
+
 void invalidate(Window& w, const Region& region, bool erase) {
     add(w, region, erase, Children::Clipped);
 }

@@ -22,6 +22,9 @@ void invalidate_exposed(Window& w, const Region& screen_region);
 void invalidate_all(Window& w);
 // Takes region (client coordinates; null: all) out of the update region.
 void validate(Window& w, const Region* region);
+// The screen lost its pixels in area (the host's window was covered): what
+// shows there is painted again.
+void repaint_screen(const Rect& area);
 // Forgets every pending paint of w and its descendants (they were hidden).
 void forget_paint(Window& w);
 

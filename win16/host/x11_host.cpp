@@ -1,0 +1,280 @@
+#include "host/x11_host.h"
+
+#include "host/key_names.h"
+#include "host/x11_keys.h"
+#include "sound/sdl_audio_output.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+namespace win16::x11 {
+namespace {
+
+std::optional<int> button_of(unsigned x_button) {
+    switch (x_button) {
+    case Button1: return HostEvent::Left;
+    case Button2: return HostEvent::Middle;
+    case Button3: return HostEvent::Right;
+    default: return std::nullopt; // the wheel and the rest
+    }
+}
+
+// The monitor that holds the pointer, else the first; the whole screen
+// where the server tells of none.
+Rect monitor_with_pointer(Display* display, Point pointer, Size screen) {
+    Rect whole{0, 0, screen.width, screen.height};
+    int event_base = 0, error_base = 0;
+    if (!XRRQueryExtension(display, &event_base, &error_base))
+        return whole;
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+    if (!monitors)
+        return whole;
+    std::optional<Rect> chosen;
+    for (int i = 0; i < count; ++i) {
+        const XRRMonitorInfo& m = monitors[i];
+        Rect r = Rect{m.x, m.y, m.x + m.width, m.y + m.height}.intersect(whole);
+        if (r.empty())
+            continue;
+        if (r.contains(pointer) || !chosen)
+            chosen = r;
+        if (r.contains(pointer))
+            break;
+    }
+    XRRFreeMonitors(monitors);
+    return chosen.value_or(whole);
+}
+
+} // namespace
+
+std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target,
+                                         std::string& error) {
+    std::unique_ptr<X11Host> host(new X11Host);
+    const char* name = std::getenv("DISPLAY");
+    host->display_.reset(XOpenDisplay(nullptr));
+    if (!host->display_) {
+        error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
+        return nullptr;
+    }
+    Display* display = host->display();
+    host->errors_ = std::make_unique<ErrorHandler>();
+    // Held keys repeat as presses alone, so a repeat is told from a new press.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
+
+    host->window_ = ScreenWindow::open(display, mode, target, error);
+    if (!host->window_)
+        return nullptr;
+    std::optional<PixelFormat> format = PixelFormat::of(host->window_->visual());
+    if (!format) {
+        error = "the display does not show true colour";
+        return nullptr;
+    }
+    host->device_ = std::make_unique<X11Device>(display, host->window_->window(),
+                                                host->window_->depth(), *format,
+                                                host->window_->size(), host->window_->take_desktop());
+    host->delete_window_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
+
+    ::Window root_back = None, child = None;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    XQueryPointer(display, host->window(), &root_back, &child, &root_x, &root_y, &x, &y, &buttons);
+    Size size = host->window_->size();
+    host->cursor_ = {std::clamp(x, 0, size.width - 1), std::clamp(y, 0, size.height - 1)};
+    host->dialog_area_ = host->window_->kind() == ScreenWindow::Kind::Desktop
+                             ? Rect{0, 0, size.width, size.height}
+                             : monitor_with_pointer(display, {root_x, root_y}, size);
+    host->audio_ = open_sdl_audio();
+    XFlush(display);
+    return host;
+}
+
+X11Host::~X11Host() {
+    audio_.reset();
+    device_.reset();
+    window_.reset();
+}
+
+void X11Host::end(int status) {
+    // No sound goes on, nothing is left on the screen.
+    if (audio_)
+        audio_->stop();
+    audio_.reset();
+    device_.reset();
+    window_.reset();
+    display_.reset();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
+    Display* display = display_.get();
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (std::optional<HostEvent> e = translate(event))
+                return e;
+        }
+        if (std::optional<int> s = signals_.received())
+            end(128 + *s); // as a shell tells a program ended by a signal
+        uint64_t now = now_ms();
+        if (deadline_ms != no_deadline && now >= deadline_ms)
+            return std::nullopt;
+        int timeout = deadline_ms == no_deadline
+                          ? -1
+                          : static_cast<int>(std::min<uint64_t>(deadline_ms - now, INT_MAX));
+        pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+        ::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout);
+    }
+}
+
+uint64_t X11Host::now_ms() const {
+    auto elapsed = std::chrono::steady_clock::now() - start_;
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+long long X11Host::calendar_seconds() const {
+    return static_cast<long long>(std::time(nullptr));
+}
+
+void X11Host::set_cursor_pos(Point p) {
+    Size size = window_->size();
+    cursor_ = {std::clamp(p.x, 0, size.width - 1), std::clamp(p.y, 0, size.height - 1)};
+    // The pointer of a given window is its owner's.
+    if (window_->kind() != ScreenWindow::Kind::Given)
+        XWarpPointer(display(), None, window(), 0, 0, 0, 0, cursor_.x, cursor_.y);
+}
+
+Point X11Host::to_screen(const XEvent& event, int x, int y, int x_root, int y_root) const {
+    Size size = window_->size();
+    // Grabbed input comes on the root.
+    Point p = event.xany.window == window()
+                  ? Point{x, y}
+                  : Point{x_root - window_->origin().x, y_root - window_->origin().y};
+    return {std::clamp(p.x, 0, size.width - 1), std::clamp(p.y, 0, size.height - 1)};
+}
+
+std::optional<HostEvent> X11Host::translate(XEvent& event) {
+    if (window_->watch(event))
+        return std::nullopt;
+    // A given window takes no input of ours: its owner has it.
+    bool input = window_->kind() != ScreenWindow::Kind::Given;
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+        if (!input)
+            return std::nullopt;
+        return key_event(event.xkey);
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+        if (!input)
+            return std::nullopt;
+        return pointer_event(event.type, event);
+    case Expose:
+        if (event.xexpose.window != window())
+            return std::nullopt;
+        return exposed(event.xexpose);
+    case FocusIn:
+    case FocusOut: {
+        if (event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior)
+            return std::nullopt;
+        HostEvent e;
+        e.kind = event.type == FocusIn ? HostEvent::Kind::FocusGained : HostEvent::Kind::FocusLost;
+        e.x = cursor_.x, e.y = cursor_.y;
+        return e;
+    }
+    case ClientMessage:
+        if (event.xclient.format == 32 &&
+            static_cast<Atom>(event.xclient.data.l[0]) == delete_window_) {
+            HostEvent e;
+            e.kind = HostEvent::Kind::CloseRequest;
+            e.x = cursor_.x, e.y = cursor_.y;
+            return e;
+        }
+        return std::nullopt;
+    case DestroyNotify:
+        // The window given to draw in is gone: so is the program's screen.
+        if (event.xdestroywindow.window == window())
+            end(0);
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<HostEvent> X11Host::exposed(const XExposeEvent& expose) {
+    Rect r{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
+    exposed_ = exposed_.empty() ? r
+                                : Rect{std::min(exposed_.left, r.left), std::min(exposed_.top, r.top),
+                                       std::max(exposed_.right, r.right),
+                                       std::max(exposed_.bottom, r.bottom)};
+    if (expose.count > 0)
+        return std::nullopt;
+    HostEvent e;
+    e.kind = HostEvent::Kind::Exposed;
+    e.area = std::exchange(exposed_, Rect{});
+    e.x = cursor_.x, e.y = cursor_.y;
+    return e;
+}
+
+std::optional<HostEvent> X11Host::pointer_event(int type, const XEvent& event) {
+    HostEvent e;
+    if (type == MotionNotify) {
+        const XMotionEvent& m = event.xmotion;
+        Point p = to_screen(event, m.x, m.y, m.x_root, m.y_root);
+        // A warp of ours comes back as motion to where the cursor already is.
+        if (p == cursor_)
+            return std::nullopt;
+        cursor_ = p;
+        e.kind = HostEvent::Kind::MouseMove;
+        e.modifiers = x11_keys::modifiers_from_state(m.state);
+    } else {
+        const XButtonEvent& b = event.xbutton;
+        std::optional<int> button = button_of(b.button);
+        if (!button)
+            return std::nullopt;
+        cursor_ = to_screen(event, b.x, b.y, b.x_root, b.y_root);
+        e.kind = type == ButtonPress ? HostEvent::Kind::ButtonDown : HostEvent::Kind::ButtonUp;
+        e.button = *button;
+        e.modifiers = x11_keys::modifiers_from_state(b.state);
+    }
+    e.x = cursor_.x;
+    e.y = cursor_.y;
+    return e;
+}
+
+std::optional<HostEvent> X11Host::key_event(XKeyEvent& key) {
+    HostEvent e;
+    e.kind = key.type == KeyPress ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
+    e.x = cursor_.x;
+    e.y = cursor_.y;
+    char typed[16];
+    KeySym keysym = NoSymbol;
+    int length = XLookupString(&key, typed, sizeof typed, &keysym, nullptr);
+    e.vk = x11_keys::vk_from_keysym(keysym, x11_keys::us_keysym_of_keycode(key.keycode));
+    e.modifiers = x11_keys::modifiers_from_state(key.state);
+    if (e.kind == HostEvent::Kind::KeyDown) {
+        e.repeat = !keys_down_.insert(key.keycode).second;
+        std::string text = x11_keys::typed_text(typed, length);
+        bool alt_alone = (e.modifiers & HostEvent::Alt) && !(e.modifiers & HostEvent::Ctrl);
+        // Control characters are the layer's: X types some that Windows does not.
+        e.text = !text.empty() && !alt_alone ? text : keys::control_text(e.vk, e.modifiers);
+    } else {
+        keys_down_.erase(key.keycode);
+    }
+    if (e.vk == 0 && e.text.empty())
+        return std::nullopt;
+    return e;
+}
+
+} // namespace win16::x11

@@ -1,0 +1,75 @@
+// The host on an X display, which it holds itself: the screen is an X
+// window (see ScreenWindow) that the server draws into (see X11Device);
+// input comes from the server, the wait is on the connection, and SIGTERM
+// ends the program at its next wait.
+#pragma once
+
+#include "host/host.h"
+#include "host/stop_signals.h"
+#include "host/x11_device.h"
+#include "host/x11_display.h"
+#include "host/x11_screen_window.h"
+#include "sound/audio_output.h"
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace win16::x11 {
+
+class X11Host final : public Host {
+  public:
+    // Null, with the reason in error, when there is no X display to open,
+    // it cannot show the program's pixels, or the screen's window cannot
+    // be had (see ScreenWindow::open).
+    static std::unique_ptr<X11Host> create(HostMode mode, const HostTarget& target,
+                                           std::string& error);
+    ~X11Host() override;
+
+    Size screen_size() const override { return window_->size(); }
+    gdi::Device& device() override { return *device_; }
+    void present(std::span<const Rect>) override { XFlush(display_.get()); }
+
+    std::optional<HostEvent> wait_event(uint64_t deadline_ms) override;
+    uint64_t now_ms() const override;
+    long long calendar_seconds() const override;
+
+    void show_cursor(bool shown) override { window_->show_cursor(shown); }
+    Point cursor_pos() const override { return cursor_; }
+    void set_cursor_pos(Point p) override;
+
+    AudioOutput* audio() override { return audio_.get(); }
+    void set_fullscreen(bool) override {}
+    Rect dialog_area() const override { return dialog_area_; }
+
+    // What tests look at.
+    Display* display() const { return display_.get(); }
+    ::Window window() const { return window_->window(); }
+
+  private:
+    X11Host() = default;
+
+    std::optional<HostEvent> translate(XEvent& event);
+    std::optional<HostEvent> key_event(XKeyEvent& key);
+    std::optional<HostEvent> pointer_event(int type, const XEvent& event);
+    Point to_screen(const XEvent& event, int x, int y, int x_root, int y_root) const;
+    std::optional<HostEvent> exposed(const XExposeEvent& expose);
+    // Ends the process at a wait, with this status.
+    [[noreturn]] void end(int status);
+
+    DisplayPtr display_;
+    std::unique_ptr<ErrorHandler> errors_;
+    std::unique_ptr<ScreenWindow> window_;
+    std::unique_ptr<X11Device> device_;
+    std::unique_ptr<AudioOutput> audio_;
+    StopSignals signals_;
+    Atom delete_window_ = None;
+    Rect dialog_area_;
+    Rect exposed_; // gathered until the last of a run of Expose events
+    std::set<unsigned> keys_down_;
+    Point cursor_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+} // namespace win16::x11

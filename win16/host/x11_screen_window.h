@@ -1,0 +1,76 @@
+// The X window that shows the program's screen, as the mode asks:
+// - Cover (a saver's run mode): an override-redirect window over the whole
+//   X screen, every monitor, that the window manager neither moves nor
+//   stacks anything above, with keyboard and pointer grabbed for its life;
+// - Desktop: an ordinary window of a fixed size, holding the virtual desktop;
+// - Given (hack mode): a window the host is given, or the root, drawn into
+//   as it is, with no window, grab or input of the host's own.
+#pragma once
+
+#include "gdi/geometry.h"
+#include "host/host.h"
+#include "host/x11_display.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+namespace win16::x11 {
+
+class ScreenWindow {
+  public:
+    enum class Kind { Cover, Desktop, Given };
+
+    // Null, with the reason in error, when the window cannot be had: for
+    // Cover, when the grabs are not had within a few seconds (nothing is
+    // left on the screen then).
+    static std::unique_ptr<ScreenWindow> open(Display* display, HostMode mode,
+                                              const HostTarget& target, std::string& error);
+    ~ScreenWindow();
+    ScreenWindow(const ScreenWindow&) = delete;
+    ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+    Kind kind() const { return kind_; }
+    ::Window window() const { return window_; }
+    Size size() const { return size_; }
+    int depth() const { return depth_; }
+    Visual* visual() const { return visual_; }
+    // The picture to show under the program, captured before the window
+    // covered anything; the caller owns it. None when there is none.
+    Pixmap take_desktop();
+
+    // Sees every event first: keeps a covering window mapped, on top and
+    // focused. True when the event was the window's own business.
+    bool watch(const XEvent& event);
+    // Where on the root the window's top-left lies.
+    Point origin() const { return origin_; }
+    // The cursor shown over the window, and while the pointer is grabbed.
+    void show_cursor(bool shown);
+
+  private:
+    ScreenWindow(Display* display, Kind kind) : display_(display), kind_(kind) {}
+
+    bool open_cover(std::string& error);
+    bool open_desktop(std::string& error);
+    bool open_given(const HostTarget& target, std::string& error);
+    bool grab_input(std::string& error);
+    void capture_desktop(::Window from);
+    void wait_until_mapped();
+    void name_window(const char* title);
+
+    Display* display_;
+    Kind kind_;
+    ::Window root_ = None;
+    ::Window window_ = None;
+    bool own_window_ = false;
+    bool grabbed_ = false;
+    Size size_;
+    int depth_ = 0;
+    Visual* visual_ = nullptr;
+    Pixmap desktop_ = None;
+    Cursor blank_ = None;
+    Point origin_;
+};
+
+} // namespace win16::x11

@@ -4,6 +4,7 @@
 #include "dialog/dialog_class.h"
 #include "dialog/dialog_controls.h"
 #include "dialog/navigation.h"
+#include "dialog/placement.h"
 #include "dialog/units.h"
 #include "window/create.h"
 #include "window/nonclient.h"
@@ -22,20 +23,6 @@ Rect around_client(const Rect& client, DWORD style, DWORD ex_style) {
     window::Frame f = window::frame_of(style, ex_style);
     return {client.left - f.thickness, client.top - f.thickness - f.caption,
             client.right + f.thickness, client.bottom + f.thickness};
-}
-
-Rect on_screen(const Rect& r) {
-    Rect screen = tree().desktop().window_rect;
-    int dx = 0, dy = 0;
-    if (r.right > screen.right)
-        dx = screen.right - r.right;
-    if (r.left + dx < screen.left)
-        dx = screen.left - r.left;
-    if (r.bottom > screen.bottom)
-        dy = screen.bottom - r.bottom;
-    if (r.top + dy < screen.top)
-        dy = screen.top - r.top;
-    return r.offset(dx, dy);
 }
 
 bool make_controls(HWND dlg, const resources::DialogTemplate& tpl, HINSTANCE instance, Size base,
@@ -100,7 +87,7 @@ HWND create_dialog(const resources::DialogTemplate& tpl, HINSTANCE instance, HWN
         if (!(style & DS_ABSALIGN))
             client = client.offset(owner_window->client_rect.left, owner_window->client_rect.top);
     }
-    Rect r = on_screen(around_client(client, style, ex_style));
+    Rect r = dialog_place(around_client(client, style, ex_style));
 
     HWND hwnd =
         window::create_window(ex_style, dialog_class_name, tpl.caption.c_str(), style, r.left,

@@ -19,6 +19,7 @@
 #include "dialog/dialog_class.h"
 #include "dialog/dialog_controls.h"
 #include "dialog/navigation.h"
+#include "dialog/placement.h"
 #include "window/activation.h"
 #include "window/metrics.h"
 #include "window/procs.h"
@@ -120,6 +121,9 @@ LRESULT default_processing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ACTIVATE: activation(hwnd, wParam); return 0;
     case WM_SETFOCUS: restore_focus(hwnd, true); return 0;
     case WM_NEXTDLGCTL: next_control(hwnd, wParam, lParam); return 0;
+    case WM_WINDOWPOSCHANGING:
+        keep_in_dialog_area(hwnd, *reinterpret_cast<WINDOWPOS*>(lParam));
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case DM_GETDEFID: {
         Dialog* d = find_dialog(hwnd);
         return d && d->default_id ? MAKELRESULT(d->default_id, DC_HASDEFID) : 0;

@@ -28,8 +28,8 @@ std::optional<int> button_of(unsigned x_button) {
     }
 }
 
-// The monitor that holds the pointer, else the first; the whole screen
-// where the server tells of none.
+// The monitor that holds the pointer (the smallest, where they overlap),
+// else the primary one; the whole screen where the server tells of none.
 Rect monitor_with_pointer(Display* display, Point pointer, Size screen) {
     Rect whole{0, 0, screen.width, screen.height};
     int event_base = 0, error_base = 0;
@@ -39,19 +39,20 @@ Rect monitor_with_pointer(Display* display, Point pointer, Size screen) {
     XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
     if (!monitors)
         return whole;
-    std::optional<Rect> chosen;
+    std::optional<Rect> holder, primary;
+    auto area = [](const Rect& r) { return static_cast<long long>(r.width()) * r.height(); };
     for (int i = 0; i < count; ++i) {
         const XRRMonitorInfo& m = monitors[i];
         Rect r = Rect{m.x, m.y, m.x + m.width, m.y + m.height}.intersect(whole);
         if (r.empty())
             continue;
-        if (r.contains(pointer) || !chosen)
-            chosen = r;
-        if (r.contains(pointer))
-            break;
+        if (r.contains(pointer) && (!holder || area(r) < area(*holder)))
+            holder = r;
+        if (m.primary || !primary)
+            primary = r;
     }
     XRRFreeMonitors(monitors);
-    return chosen.value_or(whole);
+    return holder.value_or(primary.value_or(whole));
 }
 
 } // namespace

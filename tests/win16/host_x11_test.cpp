@@ -18,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/XF86keysym.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 #include <functional>
@@ -340,6 +341,45 @@ TEST_F(X11HostOnXvfb, RunModeCoversTheScreenOnTopWithTheInputHeld) {
     xdotool("key x");
     auto keys = events_until([](const HostEvent& e) { return e.kind == Kind::KeyUp; });
     EXPECT_EQ(keys.back().vk, 'X');
+}
+
+// Two monitors side by side, for as long as the test's connection lives.
+void split_into_two_monitors(Display* x, int width, int height) {
+    Window root = DefaultRootWindow(x);
+    XRRScreenResources* resources = XRRGetScreenResources(x, root);
+    ASSERT_TRUE(resources && resources->noutput > 0);
+    for (int i = 0; i < 2; ++i) {
+        XRRMonitorInfo* m = XRRAllocateMonitor(x, i == 0 ? 1 : 0);
+        m->name = XInternAtom(x, i == 0 ? "TEST-LEFT" : "TEST-RIGHT", False);
+        m->x = i * width / 2;
+        m->width = width / 2;
+        m->height = height;
+        m->mwidth = 200;
+        m->mheight = 300;
+        m->primary = i == 0;
+        if (i == 0)
+            m->outputs[0] = resources->outputs[0];
+        XRRSetMonitor(x, root, m);
+        XRRFreeMonitors(m);
+    }
+    XRRFreeScreenResources(resources);
+    XSync(x, False);
+}
+
+TEST_F(X11HostOnXvfb, DialogsGoToTheMonitorThatHeldThePointer) {
+    split_into_two_monitors(x_, 1024, 768);
+    XWarpPointer(x_, None, root_, 0, 0, 0, 0, 800, 300);
+    XSync(x_, False);
+    open(HostMode::Fullscreen);
+    // The saver covers both.
+    EXPECT_EQ(host_->screen_size(), (win16::Size{1024, 768}));
+    EXPECT_EQ(host_->dialog_area(), (Rect{512, 0, 1024, 768}));
+    host_.reset();
+
+    XWarpPointer(x_, None, root_, 0, 0, 0, 0, 100, 300);
+    XSync(x_, False);
+    open(HostMode::Fullscreen);
+    EXPECT_EQ(host_->dialog_area(), (Rect{0, 0, 512, 768}));
 }
 
 TEST_F(X11HostOnXvfb, RunModeDoesNotStartWithoutTheKeyboard) {

@@ -7,6 +7,8 @@
 #include "host/host.h"
 #include "window/state.h"
 
+#include "tick_window.h"
+
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -54,82 +56,15 @@ class CopyingHost : public win16::SoftwareHost {
     std::vector<uint32_t> copy_;
 };
 
-constexpr int trail = 10;
-
-struct Lines {
-    int width = 0;
-    int height = 0;
-    int tick = 0;
-    std::array<HPEN, 3> pens{};
-    HPEN eraser = 0;
-
-    // Line i of tick t: 1000 pixels along x where the screen allows it.
-    void ends(int i, int t, POINT& from, POINT& to) const {
-        int length = std::min(1000, width - 1);
-        int rise = std::min(150, height - 1);
-        int span_x = std::max(1, width - length);
-        int span_y = std::max(1, height - rise);
-        from.x = static_cast<INT>((t * 3 + i * 97) % span_x);
-        from.y = static_cast<INT>((t * 2 + i * 131) % span_y);
-        to.x = static_cast<INT>(from.x + length);
-        to.y = static_cast<INT>(from.y + rise);
-    }
-};
-Lines* g_lines = nullptr;
-
-LRESULT CALLBACK TickProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_ERASEBKGND)
-        return 0;
-    if (msg != WM_TIMER)
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    Lines& l = *g_lines;
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ saved = SelectObject(dc, l.pens[0]);
-    POINT a, b;
-    for (int i = 0; i < 3; ++i) {
-        SelectObject(dc, l.pens[static_cast<size_t>(i)]);
-        l.ends(i, l.tick, a, b);
-        MoveTo(dc, a.x, a.y);
-        LineTo(dc, b.x, b.y);
-    }
-    SelectObject(dc, l.eraser);
-    for (int i = 0; i < 3 && l.tick >= trail; ++i) {
-        l.ends(i, l.tick - trail, a, b);
-        MoveTo(dc, a.x, a.y);
-        LineTo(dc, b.x, b.y);
-    }
-    SelectObject(dc, saved);
-    ReleaseDC(hwnd, dc);
-    ++l.tick;
-    return 0;
-}
-
 void BM_WindowTick(benchmark::State& state) {
     int width = static_cast<int>(state.range(0));
     int height = static_cast<int>(state.range(1));
     CopyingHost host(width, height);
     win16::window::Session session(host);
-    Lines lines;
-    lines.width = width;
-    lines.height = height;
-    lines.pens = {CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), CreatePen(PS_SOLID, 1, RGB(0, 255, 0)),
-                  CreatePen(PS_SOLID, 1, RGB(0, 0, 255))};
-    lines.eraser = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    g_lines = &lines;
-
-    WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = TickProc;
-    wc.hInstance = 1;
-    wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
-    wc.lpszClassName = "Tick";
-    RegisterClass(&wc);
-    HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, "Tick", "", WS_POPUP | WS_VISIBLE, 0, 0, width,
-                               height, 0, 0, 1, nullptr);
-    SetTimer(hwnd, 200, 25, nullptr);
+    tick_window::TickWindow window(width, height);
     MSG msg;
     // The first paint, and enough ticks for the trail to fill.
-    for (int i = 0; i < trail + 2; ++i) {
+    for (int i = 0; i < tick_window::trail + 2; ++i) {
         GetMessage(&msg, 0, 0, 0);
         DispatchMessage(&msg);
     }
@@ -140,12 +75,6 @@ void BM_WindowTick(benchmark::State& state) {
     }
     state.counters["presented_px_per_tick"] = benchmark::Counter(
         static_cast<double>(host.copied - copied_before) / static_cast<double>(state.iterations()));
-
-    DestroyWindow(hwnd);
-    for (HPEN pen : lines.pens)
-        DeleteObject(pen);
-    DeleteObject(lines.eraser);
-    g_lines = nullptr;
 }
 
 BENCHMARK(BM_WindowTick)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160});

@@ -9,10 +9,10 @@ using win16::Rect;
 
 TEST(DialogPlacement, DialogsLandInTheDialogArea) {
     const Rect one{0, 0, 1024, 768};
-    const Rect two{0, 0, 2560, 1024};       // two monitors side by side
-    const Rect left{0, 0, 1280, 1024};      // the one with the pointer
-    const Rect right{1280, 0, 2560, 1024};  // ... or this one
-    const Rect below{0, 1024, 1920, 2104};  // a second row
+    const Rect two{0, 0, 2560, 1024};      // two monitors side by side
+    const Rect left{0, 0, 1280, 1024};     // the one with the pointer
+    const Rect right{1280, 0, 2560, 1024}; // ... or this one
+    const Rect below{0, 1024, 1920, 2104}; // a second row
     const Rect tall{0, 0, 1920, 2104};
     struct Case {
         Rect r, area, screen, placed;

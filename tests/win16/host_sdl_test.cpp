@@ -6,7 +6,7 @@
 #include "host/sdl_host.h"
 #include "host/sdl_keys.h"
 
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 

@@ -13,11 +13,11 @@
 #include "host/x11_host.h"
 #include "host/x11_keys.h"
 
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
+#include <X11/XF86keysym.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XF86keysym.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
@@ -43,10 +43,18 @@ TEST(X11Keys, MapToVirtualKeys) {
         uint16_t vk;
     };
     const Case cases[] = {
-        {XK_Return, 36, vk::enter},  {XK_KP_Enter, 104, vk::enter}, {XK_Escape, 9, vk::escape},
-        {XK_F1, 67, vk::f1},         {XK_F12, 96, vk::f1 + 11},     {XK_ISO_Left_Tab, 23, vk::tab},
-        {XK_a, 38, 'A'},             {XK_A, 38, 'A'},               {XK_7, 16, '7'},
-        {XK_Shift_R, 62, vk::shift}, {XK_Alt_L, 64, vk::menu},      {XK_KP_5, 84, vk::numpad0 + 5},
+        {XK_Return, 36, vk::enter},
+        {XK_KP_Enter, 104, vk::enter},
+        {XK_Escape, 9, vk::escape},
+        {XK_F1, 67, vk::f1},
+        {XK_F12, 96, vk::f1 + 11},
+        {XK_ISO_Left_Tab, 23, vk::tab},
+        {XK_a, 38, 'A'},
+        {XK_A, 38, 'A'},
+        {XK_7, 16, '7'},
+        {XK_Shift_R, 62, vk::shift},
+        {XK_Alt_L, 64, vk::menu},
+        {XK_KP_5, 84, vk::numpad0 + 5},
         // A layout's letters that a US keyboard lacks go by the key's place.
         {XK_odiaeresis, 47, vk::oem_semicolon},
         {XK_Cyrillic_ef, 38, 'A'},
@@ -54,8 +62,8 @@ TEST(X11Keys, MapToVirtualKeys) {
         {XF86XK_AudioMute, 121, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(win16::x11_keys::vk_from_keysym(
-                      c.keysym, win16::x11_keys::us_keysym_of_keycode(c.keycode)),
+        EXPECT_EQ(win16::x11_keys::vk_from_keysym(c.keysym,
+                                                  win16::x11_keys::us_keysym_of_keycode(c.keycode)),
                   c.vk)
             << std::hex << c.keysym;
     EXPECT_EQ(win16::x11_keys::typed_text("a\xe9\x85\x7f", 4), "a\xe9");
@@ -399,7 +407,7 @@ TEST_F(X11HostOnXvfb, AGivenWindowIsDrawnInsideAndNothingElseIsTaken) {
     open(HostMode::Fullscreen, {HostTarget::Kind::Window, given});
     EXPECT_EQ(host_->window(), given);
     EXPECT_EQ(host_->screen_size(), (win16::Size{320, 200}));
-    EXPECT_EQ(top_window(), given); // no window of its own
+    EXPECT_EQ(top_window(), given);           // no window of its own
     EXPECT_EQ(screen_pixel(5, 5), 0x336699u); // what the window showed
     host_->device().fill({0, 0, 320, 200}, 0xFF0000);
     Rect all{0, 0, 320, 200};

@@ -33,8 +33,7 @@ std::unique_ptr<Host> sdl_host(HostMode mode, const HostTarget& target) {
     std::string error;
     std::unique_ptr<Host> host = SdlHost::create(mode, error);
     if (!host)
-        std::fprintf(stderr, "Quivera: cannot open a window on the display: %s.\n",
-                     error.c_str());
+        std::fprintf(stderr, "Quivera: cannot open a window on the display: %s.\n", error.c_str());
     return host;
 }
 

@@ -74,8 +74,8 @@ std::optional<std::pair<Point, Point>> within_range(Point from, Point to) {
 
 } // namespace
 
-X11Device::X11Device(Display* display, ::Window target, int depth, PixelFormat format,
-                     Size size, Pixmap desktop)
+X11Device::X11Device(Display* display, ::Window target, int depth, PixelFormat format, Size size,
+                     Pixmap desktop)
     : display_(display), target_(target), depth_(depth), format_(format), size_(size),
       desktop_(desktop), xor_gc_(make_gc(GXxor)), copy_gc_(make_gc(GXcopy)) {
     paint_desktop(bounds());
@@ -104,7 +104,8 @@ GC X11Device::make_gc(int function) {
 }
 
 GC X11Device::pen(std::vector<PenGc>& set, uint32_t colour, std::span<const Rect> clip) {
-    auto it = std::find_if(set.begin(), set.end(), [&](const PenGc& p) { return p.colour == colour; });
+    auto it =
+        std::find_if(set.begin(), set.end(), [&](const PenGc& p) { return p.colour == colour; });
     if (it == set.end()) {
         if (set.size() < kept_gcs) {
             set.push_back({colour, make_gc(GXcopy), {}, 0});

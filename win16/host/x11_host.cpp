@@ -79,9 +79,9 @@ std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target
         error = "the display does not show true colour";
         return nullptr;
     }
-    host->device_ = std::make_unique<X11Device>(display, host->window_->window(),
-                                                host->window_->depth(), *format,
-                                                host->window_->size(), host->window_->take_desktop());
+    host->device_ =
+        std::make_unique<X11Device>(display, host->window_->window(), host->window_->depth(),
+                                    *format, host->window_->size(), host->window_->take_desktop());
     host->delete_window_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
 
     ::Window root_back = None, child = None;
@@ -215,10 +215,10 @@ std::optional<HostEvent> X11Host::translate(XEvent& event) {
 
 std::optional<HostEvent> X11Host::exposed(const XExposeEvent& expose) {
     Rect r{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
-    exposed_ = exposed_.empty() ? r
-                                : Rect{std::min(exposed_.left, r.left), std::min(exposed_.top, r.top),
-                                       std::max(exposed_.right, r.right),
-                                       std::max(exposed_.bottom, r.bottom)};
+    exposed_ = exposed_.empty()
+                   ? r
+                   : Rect{std::min(exposed_.left, r.left), std::min(exposed_.top, r.top),
+                          std::max(exposed_.right, r.right), std::max(exposed_.bottom, r.bottom)};
     if (expose.count > 0)
         return std::nullopt;
     HostEvent e;

@@ -92,7 +92,8 @@ unsigned long us_keysym_of_keycode(unsigned keycode) {
     static constexpr struct {
         unsigned first;
         const char* keys;
-    } rows[] = {{10, "1234567890-="}, {24, "qwertyuiop[]"}, {38, "asdfghjkl;'`"}, {51, "\\zxcvbnm,./"}};
+    } rows[] = {
+        {10, "1234567890-="}, {24, "qwertyuiop[]"}, {38, "asdfghjkl;'`"}, {51, "\\zxcvbnm,./"}};
     for (const auto& row : rows) {
         std::string_view keys(row.keys);
         if (keycode >= row.first && keycode < row.first + keys.size())

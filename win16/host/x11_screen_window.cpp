@@ -52,13 +52,13 @@ Pixmap sample_desktop(Display* display, ::Window window, Visual* visual, int dep
         return None;
     Surface picture(size.width, size.height);
     draw_sample_desktop(picture);
-    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                                 static_cast<unsigned>(size.width),
-                                 static_cast<unsigned>(size.height), 32, 0);
+    XImage* image =
+        XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), 32, 0);
     if (!image)
         return None;
-    image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) *
-                                                 static_cast<size_t>(size.height)));
+    image->data = static_cast<char*>(
+        std::malloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(size.height)));
     if (!image->data) {
         XDestroyImage(image);
         return None;
@@ -81,8 +81,8 @@ Pixmap sample_desktop(Display* display, ::Window window, Visual* visual, int dep
 std::unique_ptr<ScreenWindow> ScreenWindow::open(Display* display, HostMode mode,
                                                  const HostTarget& target, std::string& error) {
     Kind kind = target.kind != HostTarget::Kind::Own ? Kind::Given
-                : mode == HostMode::Fullscreen      ? Kind::Cover
-                                                    : Kind::Desktop;
+                : mode == HostMode::Fullscreen       ? Kind::Cover
+                                                     : Kind::Desktop;
     std::unique_ptr<ScreenWindow> w(new ScreenWindow(display, kind));
     w->root_ = DefaultRootWindow(display);
     bool opened = kind == Kind::Cover     ? w->open_cover(error)
@@ -143,8 +143,8 @@ bool ScreenWindow::open_cover(std::string& error) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixmap = None; // shows what was there until drawn over
-    attributes.event_mask = StructureNotifyMask | VisibilityChangeMask | FocusChangeMask |
-                            ExposureMask;
+    attributes.event_mask =
+        StructureNotifyMask | VisibilityChangeMask | FocusChangeMask | ExposureMask;
     window_ = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(size_.width),
                             static_cast<unsigned>(size_.height), 0, depth_, InputOutput, visual_,
                             CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
@@ -162,8 +162,7 @@ bool ScreenWindow::grab_input(std::string& error) {
     const auto give_up = std::chrono::steady_clock::now() + grab_patience;
     int keyboard = GrabSuccess, pointer = GrabSuccess;
     for (;;) {
-        keyboard =
-            XGrabKeyboard(display_, root_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        keyboard = XGrabKeyboard(display_, root_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
         if (keyboard == GrabSuccess) {
             pointer = XGrabPointer(display_, root_, False,
                                    ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
@@ -239,7 +238,8 @@ bool ScreenWindow::open_given(const HostTarget& target, std::string& error) {
     depth_ = attributes.depth;
     visual_ = attributes.visual;
     // Only what tells where the window's pixels were lost, or that it went.
-    XSelectInput(display_, window_, attributes.your_event_mask | ExposureMask | StructureNotifyMask);
+    XSelectInput(display_, window_,
+                 attributes.your_event_mask | ExposureMask | StructureNotifyMask);
     capture_desktop(window_);
     return true;
 }
@@ -249,8 +249,8 @@ void ScreenWindow::name_window(const char* title) {
     XClassHint hint{const_cast<char*>("zorvane"), const_cast<char*>("Zorvane")};
     XSetClassHint(display_, window_, &hint);
     long pid = static_cast<long>(getpid());
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
 void ScreenWindow::wait_until_mapped() {

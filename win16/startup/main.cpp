@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         return 1;
     std::string line = command_line(args);
 
-    std::unique_ptr<win16::Host> host = win16::create_host(
-        run ? win16::HostMode::Fullscreen : win16::HostMode::Desktop, *target);
+    std::unique_ptr<win16::Host> host =
+        win16::create_host(run ? win16::HostMode::Fullscreen : win16::HostMode::Desktop, *target);
     if (!host)
         return 1; // the host has said why
     HostLinks links(*host);

@@ -119,6 +119,7 @@ void X11Host::end(int status) {
 std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
     Display* display = display_.get();
     for (;;) {
+        // Sends what was drawn, and takes in what has come.
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -127,15 +128,25 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
         }
         if (std::optional<int> s = signals_.received())
             end(128 + *s); // as a shell tells a program ended by a signal
-        uint64_t now = now_ms();
-        if (deadline_ms != no_deadline && now >= deadline_ms)
+        int timeout = poll_timeout(deadline_ms);
+        if (timeout == 0)
             return std::nullopt;
-        int timeout = deadline_ms == no_deadline
-                          ? -1
-                          : static_cast<int>(std::min<uint64_t>(deadline_ms - now, INT_MAX));
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        ::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout);
+        if (::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout) == 0 && now_ms() >= deadline_ms)
+            return std::nullopt;
     }
+}
+
+int X11Host::poll_timeout(uint64_t deadline_ms) const {
+    if (deadline_ms == no_deadline)
+        return -1;
+    // Rounded up, so the wait ends at the deadline, not a little before it.
+    auto due = start_ + std::chrono::milliseconds(deadline_ms);
+    auto left = due - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero())
+        return 0;
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<long long>(ms, INT_MAX));
 }
 
 uint64_t X11Host::now_ms() const {

@@ -50,6 +50,8 @@ class X11Host final : public Host {
   private:
     X11Host() = default;
 
+    // The wait for poll() that ends at the deadline: 0 once it has passed.
+    int poll_timeout(uint64_t deadline_ms) const;
     std::optional<HostEvent> translate(XEvent& event);
     std::optional<HostEvent> key_event(XKeyEvent& key);
     std::optional<HostEvent> pointer_event(int type, const XEvent& event);

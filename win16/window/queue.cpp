@@ -237,7 +237,8 @@ BOOL WINAPI PeekMessage(MSG* lpmsg, HWND hwnd, UINT uFilterFirst, UINT uFilterLa
 }
 
 LONG WINAPI DispatchMessage(const MSG* lpmsg) {
-    trace::Call call("DispatchMessage", trace::Raw{msg_text(lpmsg)});
+    // Formatted only for a trace: this runs every tick.
+    trace::Call call("DispatchMessage", trace::Raw{trace::enabled() ? msg_text(lpmsg) : ""});
     return call.result(static_cast<LONG>(lpmsg ? dispatch_message(*lpmsg) : 0));
 }
 

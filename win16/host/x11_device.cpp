@@ -104,6 +104,9 @@ GC X11Device::make_gc(int function) {
 }
 
 GC X11Device::pen(std::vector<PenGc>& set, uint32_t colour, std::span<const Rect> clip) {
+    // The window clips to itself: a clip of all of it is no clip.
+    if (clip.size() == 1 && clip.front() == bounds())
+        clip = {};
     auto it =
         std::find_if(set.begin(), set.end(), [&](const PenGc& p) { return p.colour == colour; });
     if (it == set.end()) {

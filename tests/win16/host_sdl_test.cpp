@@ -6,6 +6,7 @@
 #include "host/sdl_host.h"
 #include "host/sdl_keys.h"
 
+#include "support/host_events.h"
 #include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -118,20 +119,8 @@ class SdlHostOnXvfb : public testing::Test {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    // The host's events up to the first that `last` accepts. The deadline
-    // only keeps a lost event from hanging the test.
     std::vector<HostEvent> events_until(const std::function<bool(const HostEvent&)>& last) {
-        std::vector<HostEvent> events;
-        for (;;) {
-            auto e = host_->wait_event(host_->now_ms() + 10000);
-            if (!e) {
-                ADD_FAILURE() << "an event did not come";
-                return events;
-            }
-            events.push_back(*e);
-            if (last(*e))
-                return events;
-        }
+        return host_events::events_until(*host_, last);
     }
 
     std::unique_ptr<xvfb_test::Xvfb> server_;
@@ -173,26 +162,11 @@ TEST_F(SdlHostOnXvfb, InputArrivesInWindowsTerms) {
             "Tab");
     auto events =
         events_until([](const HostEvent& e) { return e.kind == Kind::KeyUp && e.vk == vk::tab; });
-    std::vector<std::string> seen;
-    for (const HostEvent& e : events) {
-        switch (e.kind) {
-        case Kind::MouseMove:
-            seen.push_back("move " + std::to_string(e.x) + "," + std::to_string(e.y));
-            break;
-        case Kind::ButtonDown: seen.push_back("press " + std::to_string(e.button)); break;
-        case Kind::ButtonUp: seen.push_back("release " + std::to_string(e.button)); break;
-        case Kind::KeyDown:
-            seen.push_back("down " + std::to_string(e.vk) + " " + std::to_string(e.modifiers) +
-                           " [" + e.text + "]");
-            break;
-        case Kind::KeyUp: seen.push_back("up " + std::to_string(e.vk)); break;
-        default: break;
-        }
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"move 30,40", "press 1", "release 1", "down 16 1 []",
-                                              "down 65 1 [A]", "up 65", "up 16", "down 13 0 [\r]",
-                                              "up 13", "down 17 2 []", "down 65 2 [\x01]", "up 65",
-                                              "up 17", "down 9 0 [\t]", "up 9"}));
+    EXPECT_EQ(host_events::describe_input(events),
+              (std::vector<std::string>{"move 30,40", "press 1", "release 1", "down 16 1 []",
+                                        "down 65 1 [A]", "up 65", "up 16", "down 13 0 [\r]",
+                                        "up 13", "down 17 2 []", "down 65 2 [\x01]", "up 65",
+                                        "up 17", "down 9 0 [\t]", "up 9"}));
 
     // Our own warp is not reported as a move; the next real one is.
     host_->set_cursor_pos({5, 6});

@@ -13,6 +13,7 @@
 #include "host/x11_host.h"
 #include "host/x11_keys.h"
 
+#include "support/host_events.h"
 #include "support/xvfb_server.h"
 
 #include <X11/XF86keysym.h>
@@ -169,20 +170,8 @@ class X11HostOnXvfb : public testing::Test {
         }
     }
 
-    // The host's events up to the first that `last` accepts. The deadline
-    // only keeps a lost event from hanging the test.
     std::vector<HostEvent> events_until(const std::function<bool(const HostEvent&)>& last) {
-        std::vector<HostEvent> events;
-        for (;;) {
-            auto e = host_->wait_event(host_->now_ms() + 10000);
-            if (!e) {
-                ADD_FAILURE() << "an event did not come";
-                return events;
-            }
-            events.push_back(*e);
-            if (last(*e))
-                return events;
-        }
+        return host_events::events_until(*host_, last);
     }
 
     Window top_window() {
@@ -263,26 +252,11 @@ TEST_F(X11HostOnXvfb, InputArrivesInWindowsTerms) {
             "a keyup ctrl key Tab");
     auto events =
         events_until([](const HostEvent& e) { return e.kind == Kind::KeyUp && e.vk == vk::tab; });
-    std::vector<std::string> seen;
-    for (const HostEvent& e : events) {
-        switch (e.kind) {
-        case Kind::MouseMove:
-            seen.push_back("move " + std::to_string(e.x) + "," + std::to_string(e.y));
-            break;
-        case Kind::ButtonDown: seen.push_back("press " + std::to_string(e.button)); break;
-        case Kind::ButtonUp: seen.push_back("release " + std::to_string(e.button)); break;
-        case Kind::KeyDown:
-            seen.push_back("down " + std::to_string(e.vk) + " " + std::to_string(e.modifiers) +
-                           " [" + e.text + "]");
-            break;
-        case Kind::KeyUp: seen.push_back("up " + std::to_string(e.vk)); break;
-        default: break;
-        }
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"move 30,40", "press 1", "release 1", "down 16 0 []",
-                                              "down 65 1 [A]", "up 65", "up 16", "down 13 0 [\r]",
-                                              "up 13", "down 17 0 []", "down 65 2 [\x01]", "up 65",
-                                              "up 17", "down 9 0 [\t]", "up 9"}));
+    EXPECT_EQ(host_events::describe_input(events),
+              (std::vector<std::string>{"move 30,40", "press 1", "release 1", "down 16 0 []",
+                                        "down 65 1 [A]", "up 65", "up 16", "down 13 0 [\r]",
+                                        "up 13", "down 17 0 []", "down 65 2 [\x01]", "up 65",
+                                        "up 17", "down 9 0 [\t]", "up 9"}));
 
     // Our own warp is not reported as a move; the next real one is.
     host_->set_cursor_pos({5, 6});

@@ -46,4 +46,4 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-release

@@ -4,20 +4,24 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS ?= /s
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: deps configure build run test bench asan format clean
+.PHONY: deps configure build run test bench asan format install package clean
 
 deps:
 	@bash tools/deps.sh
 
+# Warnings are errors here and in CI; a packager's own cmake run leaves them warnings.
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Setup's exit status 1 is by design, and no failure here.
 run: build
-	$(BUILD)/zorvane $(ARGS)
+	@bash tools/run.sh $(BUILD)/zorvane $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -31,5 +35,15 @@ asan:
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Into $(DESTDIR)$(PREFIX), through sudo when that is not writable.
+install: build
+	@target="$(DESTDIR)$(PREFIX)"; while [ ! -e "$$target" ]; do target=$$(dirname "$$target"); done; \
+	if [ -w "$$target" ]; then sudo=; else sudo=sudo; fi; \
+	$$sudo env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package in $(BUILD).
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-release

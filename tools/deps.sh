@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# and nothing when they are all present.
+# and nothing when they are all present. When another apt or dpkg run holds
+# the package lock (unattended upgrades do, on a fresh machine), it waits
+# for it, up to ten minutes.
 set -euo pipefail
 
 packages=(
+  # building
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
-  binutils-mingw-w64-x86-64
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation
-  xvfb xdotool x11-apps imagemagick sox
+  binutils-mingw-w64-x86-64 # windres, for the resource script
+  libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
+  libx11-dev libxrandr-dev libxext-dev
+  dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: the packager's build and make package
+  # running: the dialogs' font
+  fonts-liberation
+  # testing on an X display of the tests' own, with a window manager, the
+  # xscreensaver daemon, and xlogo (x11-apps) as another client beside the saver
+  xvfb openbox wmctrl x11-utils xdotool xscreensaver x11-apps
 )
+
+lock_wait=600 # seconds
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,5 +32,19 @@ done
 
 echo "installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# apt-get install waits for the lock by itself; update does not, so it is
+# tried again while the only trouble is the lock.
+waited=0
+until errors=$("${sudo[@]}" apt-get update -qq 2>&1 >/dev/null); do
+  if ! grep -q "Could not get lock" <<<"$errors" || [ "$waited" -ge "$lock_wait" ]; then
+    echo "$errors" >&2
+    exit 1
+  fi
+  [ "$waited" -eq 0 ] && echo "waiting for another package manager to finish..."
+  sleep 5
+  waited=$((waited + 5))
+done
+if [ -n "$errors" ]; then echo "$errors" >&2; fi
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  -o DPkg::Lock::Timeout="$lock_wait" "${missing[@]}"

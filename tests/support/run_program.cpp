@@ -60,14 +60,16 @@ RunResult run_zorvane(const RunOptions& options) {
         int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
+        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
+            _exit(127);
+        std::vector<std::string> words = options.launcher;
+        words.push_back(options.program.empty() ? ZORVANE_EXE : options.program);
+        words.insert(words.end(), options.args.begin(), options.args.end());
         std::vector<char*> argv;
-        std::string program = ZORVANE_EXE;
-        argv.push_back(program.data());
-        std::vector<std::string> args = options.args;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
+        for (std::string& word : words)
+            argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 

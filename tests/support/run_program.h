@@ -16,6 +16,9 @@ struct RunOptions {
     int height = 480;
     long long clock = 1700000000;           // calendar seconds at the start
     std::map<std::string, std::string> env; // more WIN16_* settings, e.g. WIN16_FAIL
+    std::string program = {};               // "": the built zorvane; else e.g. an installed copy
+    std::vector<std::string> launcher = {}; // a command that starts the program, e.g. a script
+    std::string cwd = {};                   // where it starts ("": where the test runs)
 };
 
 struct RunResult {

@@ -275,9 +275,12 @@ TEST(HelpLocator, FindsFilesWithoutRegardToCase) {
 TEST(HelpLocator, SearchesBesideTheProgramFirst) {
     TempWindowsDir windows;
     std::vector<std::string> path = help_search_path();
-    ASSERT_EQ(path.size(), 2u);
-    EXPECT_EQ(path[0], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-    EXPECT_EQ(path[1], windows.path());
+    ASSERT_EQ(path.size(), 3u);
+    const std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    EXPECT_EQ(path[0], own.string());
+    // An installed tree: bin/ beside share/zorvane/.
+    EXPECT_EQ(path[1], (own.parent_path() / "share" / "zorvane").string());
+    EXPECT_EQ(path[2], windows.path());
 
     TempWindowsDir other;
     windows.write("both.hlp", "x");

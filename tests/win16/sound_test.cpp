@@ -1,5 +1,6 @@
 // sndPlaySound, the wave image checks and the conversion for the device,
-// against a recording device; and the SDL output on SDL's dummy driver.
+// against a recording device; and the SDL output: when it opens its
+// device, and how it goes without one.
 #include "core/faults.h"
 #include "sound/sdl_audio_output.h"
 #include "sound/sound.h"
@@ -13,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -113,7 +118,7 @@ class RecordingOutput final : public win16::AudioOutput {
     };
 
     explicit RecordingOutput(int rate = kDeviceRate) : rate_(rate) {}
-    int sample_rate() const override { return rate_; }
+    int sample_rate() override { return rate_; }
     void play(std::vector<int16_t> samples) override {
         events.push_back({true, std::move(samples)});
     }
@@ -404,8 +409,25 @@ TEST_F(SoundTest, DamagedImagesAreHandledSafely) {
     EXPECT_EQ(Play(valid), TRUE);
 }
 
-TEST(SdlAudioOutput, OpensPlaysAndStopsOnTheDummyDriver) {
-    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+// SDL's audio driver and device, chosen through its environment for one test.
+class SdlAudioOutputTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        win16::sound::set_output(nullptr);
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("AUDIODEV");
+    }
+    static void UseDriver(const char* driver, const char* device = nullptr) {
+        ASSERT_EQ(setenv("SDL_AUDIODRIVER", driver, 1), 0);
+        if (device) {
+            ASSERT_EQ(setenv("AUDIODEV", device, 1), 0);
+        }
+    }
+    static bool AudioRuns() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
+};
+
+TEST_F(SdlAudioOutputTest, OpensPlaysAndStopsOnTheDummyDriver) {
+    UseDriver("dummy");
     for (int open = 0; open < 2; ++open) {
         SCOPED_TRACE(open);
         std::unique_ptr<win16::AudioOutput> output = win16::open_sdl_audio();
@@ -417,6 +439,64 @@ TEST(SdlAudioOutput, OpensPlaysAndStopsOnTheDummyDriver) {
         output->stop();
         output->play({});
         output->stop();
+    }
+    EXPECT_FALSE(AudioRuns());
+}
+
+// Setup and a saver without sound play nothing, so they open no device and
+// run no audio thread; the first sound opens it.
+TEST_F(SdlAudioOutputTest, TheDeviceOpensAtTheFirstSoundPlayed) {
+    UseDriver("dummy");
+    std::unique_ptr<win16::AudioOutput> output = win16::open_sdl_audio();
+    win16::sound::set_output(output.get());
+    ASSERT_FALSE(AudioRuns());
+    EXPECT_EQ(sndPlaySound(nullptr, 0), TRUE);
+    EXPECT_EQ(
+        sndPlaySound(reinterpret_cast<LPCSTR>(wave8(11025, 10, 200).data()), kPlay | SND_NOSTOP),
+        FALSE);
+    EXPECT_FALSE(AudioRuns());
+    const Bytes wave = wave8(11025, 100, 200);
+    EXPECT_EQ(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), kPlay), TRUE);
+    EXPECT_TRUE(AudioRuns());
+    EXPECT_EQ(sndPlaySound(nullptr, 0), TRUE);
+    win16::sound::set_output(nullptr);
+    output.reset();
+    EXPECT_FALSE(AudioRuns());
+}
+
+// Without a device the sound is off: one line says so, once, and neither
+// SDL nor ALSA adds any of its own; every sound then fails quietly.
+TEST_F(SdlAudioOutputTest, WithoutADeviceOneLineSaysTheSoundIsOff) {
+    struct Case {
+        const char* name;
+        const char* driver;
+        const char* device;
+    };
+    const Case cases[] = {
+        {"ALSA, a device it does not know", "alsa", "no-such-pcm"},
+        {"a driver SDL does not have", "no-such-driver", nullptr},
+    };
+    const Bytes wave = wave8(11025, 100, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseDriver(c.driver, c.device);
+        std::unique_ptr<win16::AudioOutput> output = win16::open_sdl_audio();
+        win16::sound::set_output(output.get());
+        ::testing::internal::CaptureStderr();
+        const BOOL first = sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), kPlay);
+        const BOOL second = sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), kPlay);
+        const int rate = output->sample_rate();
+        std::fflush(stderr);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first, FALSE);
+        EXPECT_EQ(second, FALSE);
+        EXPECT_EQ(rate, 0);
+        EXPECT_EQ(err.rfind("Sound is off: ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.back(), '\n');
+        EXPECT_FALSE(AudioRuns());
+        win16::sound::set_output(nullptr);
+        TearDown();
     }
 }
 

@@ -12,11 +12,12 @@ namespace fs = std::filesystem;
 namespace win16::help {
 namespace {
 
-// The program's folder, from the kernel's link to the running executable.
-std::string program_folder() {
+// The program's folder, from the kernel's link to the running executable
+// (which names it with every symbolic link resolved).
+fs::path program_folder() {
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : exe.parent_path().string();
+    return error ? fs::path() : exe.parent_path();
 }
 
 // The folder's entry that matches `ansi_name`, if any.
@@ -63,8 +64,10 @@ bool is_bare_file_name(std::string_view ansi_name) {
 
 std::vector<std::string> help_search_path() {
     std::vector<std::string> folders;
-    if (std::string own = program_folder(); !own.empty())
-        folders.push_back(std::move(own));
+    if (fs::path own = program_folder(); !own.empty()) {
+        folders.push_back(own.string());
+        folders.push_back((own / WIN16_DATA_FROM_PROGRAM).lexically_normal().string());
+    }
     if (!config().windir.empty())
         folders.push_back(config().windir);
     return folders;

@@ -22,7 +22,8 @@
 // - Cursor calls take screen coordinates. set_cursor_pos() clamps to the
 //   screen and is not reported back as a MouseMove: the layer sends what
 //   Windows sends for it.
-// - audio() is null when there is no sound device.
+// - audio() is null when the host has no sound; its output may still find,
+//   at the first sound played, that there is no device.
 #pragma once
 
 #include "gdi/device.h"

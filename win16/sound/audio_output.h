@@ -10,11 +10,13 @@ class AudioOutput {
   public:
     virtual ~AudioOutput() = default;
 
-    // The device's rate; play() takes mono 16-bit samples at this rate.
-    virtual int sample_rate() const = 0;
+    // The device's rate; play() takes mono 16-bit samples at this rate. An
+    // output that opens its device at the first sound opens it here, and
+    // gives 0 when there turns out to be none.
+    virtual int sample_rate() = 0;
     // Stops what is playing and starts these samples in the background.
     virtual void play(std::vector<int16_t> samples) = 0;
-    // Stops what is playing; when it returns, nothing plays.
+    // Stops what is playing; when it returns, nothing plays. Opens nothing.
     virtual void stop() = 0;
 };
 

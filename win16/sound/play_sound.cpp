@@ -39,8 +39,9 @@ BOOL request(LPCSTR name, UINT flags) {
     if (faults::should_fail("sndPlaySound"))
         return FALSE;
     AudioOutput* out = sound::output();
-    if (!out || out->sample_rate() <= 0)
+    if (!out)
         return FALSE;
+    // Stopping opens no device: when none is open, nothing plays.
     if (!name) {
         out->stop();
         return TRUE;
@@ -48,7 +49,10 @@ BOOL request(LPCSTR name, UINT flags) {
     // Whether a sound still plays cannot be told, and this one must not be cut off.
     if (flags & SND_NOSTOP)
         return FALSE;
-    const auto rate = static_cast<unsigned>(out->sample_rate());
+    const int device_rate = out->sample_rate();
+    if (device_rate <= 0)
+        return FALSE;
+    const auto rate = static_cast<unsigned>(device_rate);
     auto samples = samples_for(name, flags, rate);
     if (!samples) {
         // Every request without SND_NOSTOP ends the sound before it, even one that fails.

@@ -11,6 +11,7 @@
 #include "kernel/module.h"
 #include "kernel/program.h"
 #include "sound/sound.h"
+#include "startup/usage.h"
 #include "text/ansi.h"
 #include "window/state.h"
 
@@ -70,17 +71,20 @@ struct HostLinks {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (win16::print_usage_if_asked(argc, argv))
+        return 0;
     std::vector<std::string> args(argv + 1, argv + argc);
     bool run = false;
     std::optional<win16::HostTarget> target = host_target(args, run);
+    // Not 1, which setup ends with by design: a caller can tell these apart.
     if (!target)
-        return 1;
+        return 2;
     std::string line = command_line(args);
 
     std::unique_ptr<win16::Host> host =
         win16::create_host(run ? win16::HostMode::Fullscreen : win16::HostMode::Desktop, *target);
     if (!host)
-        return 1; // the host has said why
+        return 2; // the host has said why
     HostLinks links(*host);
     win16::window::Session session(*host);
     win16::controls::register_control_classes();

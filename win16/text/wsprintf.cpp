@@ -43,7 +43,7 @@ std::string digits_of(uint32_t value, unsigned base, bool upper) {
 }
 
 // Sign or prefix, zeros, digits, then the padding to the width.
-std::string pad_number(const Conversion& conv, std::string prefix, std::string digits,
+std::string pad_number(const Conversion& conv, std::string_view prefix, std::string digits,
                        bool is_zero) {
     if (conv.precision >= 0) {
         if (conv.precision == 0 && is_zero)
@@ -60,7 +60,8 @@ std::string pad_number(const Conversion& conv, std::string prefix, std::string d
         else
             out.append(fill, ' ');
     }
-    out += prefix + digits;
+    out += prefix;
+    out += digits;
     if (out.size() < conv.width)
         out.append(conv.width - out.size(), ' ');
     return out;
@@ -134,7 +135,7 @@ Formatted format_windows(const char* format, va_list args) {
             unsigned raw = va_arg(args, unsigned);
             uint32_t value = conv.is_long ? static_cast<uint32_t>(raw) : static_cast<uint16_t>(raw);
             bool hex = *p != 'u';
-            std::string prefix;
+            std::string_view prefix;
             if (hex && conv.alternate && value != 0)
                 prefix = *p == 'X' ? "0X" : "0x";
             out += pad_number(conv, prefix, digits_of(value, hex ? 16 : 10, *p == 'X'), value == 0);

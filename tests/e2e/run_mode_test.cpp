@@ -78,15 +78,22 @@ TEST(RunMode, CommandLineChoosesTheMode) {
     }
 }
 
-// A saver started by hand, kept running until the test ends.
+// A saver started by hand, to run or (mode "/c") to be set up, kept
+// running until the test ends. The headless clock leaps over a wait when no
+// timer is due, so setup is kept busy by steps that hold a spin arrow down.
 class BackgroundSaver {
   public:
-    BackgroundSaver(const std::string& runtime_dir, const std::string& windir) {
-        script_ = runtime_dir + "/background.script";
-        ready_ = runtime_dir + "/ready.png";
+    BackgroundSaver(const std::string& runtime_dir, const std::string& windir,
+                    std::string mode = "/s", const std::string& steps = "")
+        : mode_(std::move(mode)) {
+        // Each start has files of its own, so that two may share the directory.
+        static int starts = 0;
+        std::string name = runtime_dir + "/background" + std::to_string(++starts);
+        script_ = name + ".script";
+        ready_ = name + ".png";
         // The shot is taken once the program first waits, with its window up
         // and the run lock long taken; the wait keeps it running.
-        std::ofstream(script_) << "shot " << ready_ << "\nwait 100000000000\n";
+        std::ofstream(script_) << steps << "shot " << ready_ << "\nwait 100000000000\n";
         pid_ = fork();
         if (pid_ == 0) {
             setenv("WIN16_HOST", "headless", 1);
@@ -100,8 +107,7 @@ class BackgroundSaver {
             dup2(null_fd, 1);
             dup2(null_fd, 2);
             std::string program = std::string(ZORVANE_BINARY_DIR) + "/zorvane";
-            char arg[] = "/s";
-            char* argv[] = {program.data(), arg, nullptr};
+            char* argv[] = {program.data(), mode_.data(), nullptr};
             execv(program.c_str(), argv);
             _exit(127);
         }
@@ -127,6 +133,7 @@ class BackgroundSaver {
     bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
   private:
+    std::string mode_;
     pid_t pid_ = -1;
     std::string script_;
     std::string ready_;
@@ -154,6 +161,65 @@ TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
 
     // Only a first run that held its lock all along makes the checks mean anything.
     EXPECT_TRUE(first.running());
+}
+
+// The saver window's class or the window itself cannot be made: no loop
+// runs, the exit code is 0, and the clean-up after the mode takes place.
+TEST(RunMode, NoClassOrNoWindowEndsRunModeWithZero) {
+    const struct {
+        const char* fault;
+        int windows_asked;
+    } cases[] = {{"RegisterClass", 0}, {"CreateWindowEx", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunResult run =
+            run_script({"/s"}, "wait 100\nkey a\nwait 100\n", {}, {{"WIN16_FAIL", c.fault}});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(count_calls(run, "RegisterClass("), 1);
+        EXPECT_EQ(count_calls(run, "RegisterClass(", ") = 0"), 1 - c.windows_asked);
+        EXPECT_EQ(count_calls(run, "CreateWindowEx("), c.windows_asked);
+        EXPECT_EQ(count_calls(run, "CreateWindowEx(", ") = 0"), c.windows_asked);
+        EXPECT_EQ(count_calls(run, "SetTimer("), 0);
+        EXPECT_EQ(count_calls(run, "GetMessage("), 0);
+        EXPECT_EQ(count_calls(run, "UnhookWindowsHook("), 1);
+    }
+
+    // Only the program's own calls fail: the setup dialog and its controls,
+    // which the layer makes, still come.
+    RunResult setup = run_script({"/c"}, "wait 100\nkey Escape\n", {},
+                                 {{"WIN16_FAIL", "RegisterClass,CreateWindowEx"}});
+    EXPECT_EQ(setup.exit_code, 1) << setup.err;
+    EXPECT_EQ(count_calls(setup, "DialogBox(1, 2003, ", ") = 0"), 1);
+    EXPECT_EQ(count_calls(setup, "GetDlgItem("), 5);
+    EXPECT_EQ(count_calls(setup, "GetDlgItem(", ") = 0"), 0);
+}
+
+// Only a running saver counts as another instance: a locker that starts
+// the saver while its setup dialog is open must still get the saver.
+TEST(RunMode, RunStartWhileSetupIsOpenStillRuns) {
+    TempWindowsDir runtime;
+    TempWindowsDir windir;
+    // The up arrow of line 1's spin bar, held down: its repeat timer runs.
+    BackgroundSaver setup(runtime.path(), windir.path(), "/c", "wait 200\nmove 162 96\npress\n");
+    ASSERT_TRUE(setup.wait_until_up());
+
+    const std::map<std::string, std::string> shared{{"XDG_RUNTIME_DIR", runtime.path()}};
+    RunResult run = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(count_calls(run, "RegisterClass(", ") = 0"), 0);
+    EXPECT_EQ(count_calls(run, "CreateWindowEx("), 1);
+    EXPECT_EQ(count_calls(run, "CreateWindowEx(", ") = 0"), 0);
+    EXPECT_GT(count_calls(run, "GetMessage("), 0);
+    EXPECT_EQ(count_calls(run, "PostMessage(", ", 16, 0, 0) = 1"), 1); // the key closed it
+
+    // And while that saver runs, a second one is still refused.
+    BackgroundSaver first(runtime.path(), windir.path());
+    ASSERT_TRUE(first.wait_until_up());
+    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_EQ(count_calls(second, "CreateWindowEx("), 0);
+
+    EXPECT_TRUE(setup.running());
 }
 
 TEST(RunMode, MouseMovementEndsTheSaverOnlyBeyondThreePixelsFromTheReference) {

@@ -398,6 +398,58 @@ TEST(RunTrace, WithoutClearScreenTheLinesMoveOverTheDesktopAndLeaveBlackTracks) 
     EXPECT_EQ(screen.pixel(5, 5), kTeal);
 }
 
+// A later background erase, where the password prompt is dragged away from:
+// black with Clear Screen on, nothing painted with it off. The copies of the
+// lines that lay there are gone; nothing draws them again.
+TEST(RunTrace, ALaterEraseIsBlackWithClearScreenAndNothingWithout) {
+    // The prompt, centred on the screen, stands at (166, 157), 309 by 167; its
+    // caption dragged 100 pixels down uncovers its upper 100 rows. The drag
+    // falls between two ticks, so no new copy is drawn before the last shot.
+    const int left = 166, top = 157, right = 475, bottom = 257;
+    for (int clear : {1, 0}) {
+        SCOPED_TRACE(clear ? "Clear Screen on" : "Clear Screen off");
+        TempWindowsDir windir;
+        windir.write("control.ini", "[ScreenSaver]\nPassword=SECREQ\n[ScreenSaver.Quivera]\n"
+                                    "PWProtected=1\nLine1=40\nLine2=40\nLine3=40\nClearScreen=" +
+                                        std::to_string(clear) + "\n");
+        RunResult run = run_script({"/s"},
+                                   "wait 2000\nshot " + windir.file("lines.png") +
+                                       "\nkey a\nwait 60\nshot " + windir.file("prompt.png") +
+                                       "\nmove 320 169\npress\nmove 320 269\nrelease\nshot " +
+                                       windir.file("dragged.png") + "\n",
+                                   windir.path());
+        EXPECT_EQ(run.exit_code, 3) << run.err; // still running when the script ran out
+        auto drag = std::find_if(run.trace.begin(), run.trace.end(), [](auto& line) {
+            return starts_with(line, "DefHookProc(") && line.find(", 161, ") != std::string::npos;
+        });
+        ASSERT_NE(drag, run.trace.end()); // WM_NCLBUTTONDOWN on the caption
+        ASSERT_EQ(std::count_if(drag, run.trace.end(),
+                                [](auto& line) { return starts_with(line, "GetDC(2)"); }),
+                  0);
+
+        Picture lines, prompt, dragged;
+        ASSERT_TRUE(read_picture(windir.file("lines.png"), lines));
+        ASSERT_TRUE(read_picture(windir.file("prompt.png"), prompt));
+        ASSERT_TRUE(read_picture(windir.file("dragged.png"), dragged));
+        int copies = 0, black = 0, as_before = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                copies += lines.pixel(x, y) != kBlack;
+                black += dragged.pixel(x, y) == kBlack;
+                as_before += dragged.pixel(x, y) == prompt.pixel(x, y);
+            }
+        const int area = (right - left) * (bottom - top);
+        if (clear) {
+            EXPECT_GT(copies, 50); // copies of the lines lay there before the prompt
+            EXPECT_EQ(black, area);
+            EXPECT_EQ(count_calls(run, "FillRect("), 2); // at creation, and after the drag
+        } else {
+            EXPECT_EQ(as_before, area); // the prompt's picture stays where it was
+            EXPECT_EQ(count_calls(run, "FillRect("), 0);
+        }
+    }
+}
+
 TEST(RunTrace, OnePixelScreenDoesNotStopTheSaver) {
     // The host has no screen of 0 by 0; one pixel is the smallest client area.
     TempWindowsDir windir;

@@ -61,8 +61,9 @@ TEST(SetupJourney, WhatSetupChoosesIsWhatTheSaverShows) {
     const Point sound = setup_point(165, 70), protect = setup_point(12, 101);
     const Point set_password = setup_point(117, 100), setup_ok = setup_point(187, 16);
     const Point password_ok = password_point(24, 66);
-    // The dropped list shows its last five rows, 13 pixels each, from y 115.
-    const Point bright_red = {setup_point(100, 0).x, 115 + 13 + 6};
+    // The dropped list shows its last four rows, 15 pixels each, from y 115:
+    // Bright Red is the first.
+    const Point bright_red = {setup_point(100, 0).x, 115 + 7};
     std::string setup = "wait 200\n" + click(count1) + key("Home") + key("Shift+End") + type("5") +
                         click(colour1_arrow) + pause + click(bright_red) + pause + key("Tab") +
                         type("0") + key("Tab") + key("Tab") + type("0") + click(sound) +

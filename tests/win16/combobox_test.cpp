@@ -57,7 +57,8 @@ struct ColourList {
     bool dropped() const { return SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
     // The open list's window: it holds the capture.
     HWND list() const { return GetCapture(); }
-    int item_height() const { return win16::gdi::font_metrics(h.dialog_font()).height; }
+    // A row of the list: the font's cell and a pixel above and below it.
+    int item_height() const { return win16::gdi::font_metrics(h.dialog_font()).height + 2; }
     // The rows the dropped list shows, measured on it.
     int rows() const {
         bool was = dropped();
@@ -586,6 +587,16 @@ TEST(ComboBox, LooksLikeWindows31) {
     win16::Rect first_row{l.left + 1, l.top + 1, l.right - button, l.top + 1 + item};
     EXPECT_GT(h.count(first_row, white), first_row.width() * item / 2);
     EXPECT_GT(h.count(first_row, black), 20);
+    // No letter reaches the lines of the lit row's focus rectangle, nor the
+    // last line of the row above it ("Bright Yellow", with descenders).
+    win16::Rect lit_top{last_row.left, last_row.top, last_row.right, last_row.top + 1};
+    win16::Rect lit_bottom{last_row.left, last_row.bottom - 1, last_row.right, last_row.bottom};
+    for (const win16::Rect& line : {lit_top, lit_bottom}) {
+        EXPECT_EQ(h.count(line, white), 0);
+        EXPECT_EQ(h.count(line, black), 0);
+    }
+    win16::Rect above{last_row.left, last_row.top - 1, last_row.right, last_row.top};
+    EXPECT_EQ(h.count(above, white), above.width());
     win16::Rect bar{l.right - button, l.top + 1, l.right - 1, l.bottom - 1};
     EXPECT_GT(h.count(bar, face), bar.width() * bar.height() / 3);
     EXPECT_GE(rows, 3);

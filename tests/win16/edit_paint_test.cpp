@@ -78,10 +78,11 @@ TEST_F(EditPaintTest, FieldWithBorderAndTextInside) {
         EXPECT_EQ(pixel(client.left - 1, y), black) << y;
         EXPECT_EQ(pixel(client.right, y), black) << y;
     }
-    // The text, black, starts two pixels in and stays in its line.
+    // The text, black, stands clear of the border, three pixels in at least,
+    // and stays in its line.
     Rect box = ink(client);
     int top = text_top(client);
-    EXPECT_GE(box.left, client.left + EditView::left_margin - 1);
+    EXPECT_GE(box.left, client.left + 3);
     EXPECT_LE(box.left, client.left + EditView::left_margin + 2);
     EXPECT_LE(box.right, client.left + EditView::left_margin + text_width(font, "Quivera 15") + 1);
     EXPECT_GE(box.top, top);

@@ -162,6 +162,24 @@ TEST_F(PaintTest, HidingAWindowRepaintsWhatItUncovered) {
                     {{WM_ERASEBKGND}, {WM_MOVE, 0, MAKELPARAM(20, 20)}});
 }
 
+// A child that paints nothing of its own (as a group box leaves its inside)
+// shows its parent: once a window over it goes away, the parent erases
+// there before the child paints.
+TEST_F(PaintTest, WhatAHollowChildUncoversIsErasedByItsParent) {
+    HWND parent = popup(0, 0, 120, 100, WS_VISIBLE, "Red");
+    HWND hollow = child(parent, 1, 10, 10, 80, 70, WS_VISIBLE, "Hollow");
+    HWND upper = popup(50, 40, 100, 70);
+    pump();
+    EXPECT_EQ(pixel(60, 50), white);
+    seen().clear();
+    DestroyWindow(upper);
+    expect_messages(seen_only({WM_ERASEBKGND}),
+                    {{WM_ERASEBKGND, any, 0, parent}, {WM_ERASEBKGND, any, 0, hollow}});
+    EXPECT_EQ(pixel(60, 50), red);
+    EXPECT_EQ(pixel(100, 90), red);
+    EXPECT_EQ(pixel(130, 105), FakeHost::desktop_pixel(130, 105));
+}
+
 TEST_F(PaintTest, SavedBitsComeBackWithoutRepainting) {
     HWND lower = popup(0, 0, 100, 80, WS_VISIBLE, "Red");
     pump();

@@ -48,12 +48,16 @@ ComboBox::ComboBox(HWND hwnd, DWORD style)
 
 // ---- Geometry and drawing ----
 
-int ComboBox::item_height() const {
+int ComboBox::cell_height() const {
     return std::max(1, gdi::font_metrics(font_).height);
 }
 
+int ComboBox::item_height() const {
+    return list_row_height(cell_height());
+}
+
 int ComboBox::rows() const {
-    int list = dropped_height_ - field_height(item_height()) - 2;
+    int list = dropped_height_ - field_height(cell_height()) - 2;
     return std::max(1, list / item_height());
 }
 
@@ -193,7 +197,7 @@ LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: destroyed_ = true; break;
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-        int field = field_height(item_height());
+        int field = field_height(cell_height());
         if (pos && !(pos->flags & SWP_NOSIZE) && pos->cy != field) {
             dropped_height_ = pos->cy;
             pos->cy = static_cast<INT>(field);

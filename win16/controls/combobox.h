@@ -55,7 +55,8 @@ class ComboBox final : public ComboListOwner {
     // The program changed the items or the selection.
     void contents_changed();
 
-    int item_height() const;
+    int cell_height() const; // of the font
+    int item_height() const; // of a row of the list
     int rows() const;
     Rect list_rect() const; // on the screen
     void fit_height();

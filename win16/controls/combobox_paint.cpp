@@ -40,8 +40,14 @@ void paint_combo_arrow(ControlCanvas& canvas, const Rect& face, bool pushed, boo
 
 } // namespace
 
-int field_height(int item_height) {
-    return item_height + 7;
+int field_height(int cell_height) {
+    return cell_height + 7;
+}
+
+// A pixel clear above and below the text, as a menu item has, keeps the
+// descenders of a row off the focus rectangle and off the list's border.
+int list_row_height(int cell_height) {
+    return cell_height + 2;
 }
 
 int field_button_width() {

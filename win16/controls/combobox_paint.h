@@ -24,8 +24,10 @@ struct FieldLook {
     HBRUSH background = 0; // the parent's for WM_CTLCOLOR, or 0: COLOR_WINDOW
 };
 
-// The field's height for a font whose cells are item_height high.
-int field_height(int item_height);
+// The field's height, and the height of a row of the dropped list, for a
+// font whose cells are cell_height high.
+int field_height(int cell_height);
+int list_row_height(int cell_height);
 // The width of the button, its left line included.
 int field_button_width();
 

@@ -15,9 +15,10 @@ class EditView {
     // The width of a text in pixels, in the field's font.
     using Measure = std::function<int(std::string_view)>;
 
-    // The text starts this far in from the client area's left edge; the
+    // The text starts this far in from the client area's left edge, as
+    // far inside the border as a drop-down list's field puts its text; the
     // field keeps a column on the right free for the caret after the text.
-    static constexpr int left_margin = 2;
+    static constexpr int left_margin = 3;
     static constexpr int right_margin = 1;
 
     EditView(Measure measure, int line_height);

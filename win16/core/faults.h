@@ -2,7 +2,9 @@
 // purpose, so that every failure path of the program runs on the real code.
 //
 // The list is comma-separated. "Name" fails every call of Name; "Name#N"
-// fails only its Nth call (counting from 1).
+// fails only its Nth call (counting from 1). RegisterClass and
+// CreateWindowEx fail only where the program calls them, not for the
+// layer's own classes and windows (the controls, a dropped list).
 #pragma once
 
 #include <string_view>

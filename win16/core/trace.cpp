@@ -122,7 +122,8 @@ std::string Call::format_text(const char* text) {
 void Call::open(const char* name) {
     State& s = state();
     name_ = name;
-    active_ = s.depth == 0 && enabled();
+    from_program_ = s.depth == 0;
+    active_ = from_program_ && enabled();
     ++s.depth;
 }
 

@@ -58,6 +58,9 @@ class Call {
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
 
+    // True when the program made this call, not the layer on its own behalf.
+    bool from_program() const { return from_program_; }
+
     // Writes the line with this result and passes the result on.
     template <class R> R result(R value) {
         if (active_)
@@ -96,6 +99,7 @@ class Call {
         std::function<std::string()> deferred;
     };
 
+    bool from_program_ = false;
     bool active_ = false;
     bool finished_ = false;
     const char* name_ = nullptr;

@@ -11,6 +11,7 @@
 // each in turn, to its children, each child getting WM_NCDESTROY after its
 // own children are gone and the window itself last. Then its handle dies.
 #include "window/create.h"
+#include "core/faults.h"
 #include "core/trace.h"
 #include "window/activation.h"
 #include "window/nonclient.h"
@@ -216,6 +217,8 @@ HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWin
                            HMENU hMenu, HINSTANCE hInstance, void* lpvParam) {
     trace::Call call("CreateWindowEx", dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y,
                      nWidth, nHeight, hwndParent, hMenu, hInstance, lpvParam);
+    if (call.from_program() && faults::should_fail("CreateWindowEx"))
+        return call.result(HWND{0});
     return call.result(create_window(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y,
                                      nWidth, nHeight, hwndParent, hMenu, hInstance, lpvParam));
 }

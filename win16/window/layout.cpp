@@ -33,6 +33,23 @@ void paint_desktop(const Region& region) {
         scr->paint_desktop(r);
 }
 
+// A parent without WS_CLIPCHILDREN draws under its children, and what a
+// child does not paint itself (the inside of a group box) shows that: what
+// came into view over a child is its ancestors' to erase too.
+void share_with_ancestors(std::map<HWND, Region>& exposed) {
+    WindowTree& tree = state().tree;
+    std::map<HWND, Region> shared;
+    for (const auto& [hwnd, region] : exposed)
+        for (Window* w = hwnd ? tree.find(hwnd) : nullptr;
+             w && w->is_child() && !tree.is_desktop(tree.parent_of(*w));) {
+            w = &tree.parent_of(*w);
+            if (!(w->style & WS_CLIPCHILDREN))
+                shared[w->handle].add(region);
+        }
+    for (auto& [hwnd, region] : shared)
+        exposed[hwnd].add(region);
+}
+
 } // namespace
 
 LayoutChange::LayoutChange() : before_(own_regions()) {}
@@ -60,6 +77,7 @@ std::vector<HWND> LayoutChange::finish(bool redraw) {
         }
         if (Window* g = s.tree.find(gone_))
             restore_bits(*g, exposed);
+        share_with_ancestors(exposed);
         for (auto& [hwnd, region] : exposed) {
             if (!hwnd)
                 paint_desktop(region);

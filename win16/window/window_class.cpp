@@ -1,6 +1,7 @@
 // RegisterClass, UnregisterClass, GetClassInfo.
 #include "window/window_class.h"
 
+#include "core/faults.h"
 #include "core/trace.h"
 #include "window/atoms.h"
 #include "window/state.h"
@@ -72,7 +73,8 @@ using namespace win16::window;
 ATOM WINAPI RegisterClass(const WNDCLASS* lpWndClass) {
     trace::Call call("RegisterClass", lpWndClass);
     if (!lpWndClass || !lpWndClass->lpszClassName || !lpWndClass->lpfnWndProc ||
-        IS_INTRESOURCE(lpWndClass->lpszClassName))
+        IS_INTRESOURCE(lpWndClass->lpszClassName) ||
+        (call.from_program() && faults::should_fail("RegisterClass")))
         return call.result(ATOM{0});
     ATOM atom = static_cast<ATOM>(add_atom(lpWndClass->lpszClassName));
     if (!atom || !state().classes.add(*lpWndClass, atom))

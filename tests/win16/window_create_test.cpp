@@ -123,6 +123,31 @@ TEST_F(CreateTest, RefusedCreationLeavesNoWindow) {
     EXPECT_EQ(GetActiveWindow(), 0);
 }
 
+// The handle table holds 1023 windows, the desktop one of them. A creation
+// past that fails and leaves every other window as it was (run under ASan
+// to see that nothing touches the refused window).
+TEST_F(CreateTest, AFullWindowTableFailsTheCreationAndKeepsTheOthers) {
+    HWND parent = popup(0, 0, 100, 100, 0);
+    ASSERT_NE(parent, 0);
+    std::vector<HWND> made{parent};
+    while (HWND h = child(parent, static_cast<int>(made.size()), 0, 0, 5, 5, 0)) {
+        made.push_back(h);
+        ASSERT_LT(made.size(), 2000u) << "the table never fills";
+    }
+    EXPECT_EQ(made.size(), 1022u);
+    EXPECT_EQ(popup(0, 0, 10, 10), 0);
+    for (size_t i = 1; i < made.size(); ++i) {
+        ASSERT_TRUE(IsWindow(made[i])) << i;
+        ASSERT_EQ(GetDlgCtrlID(made[i]), static_cast<INT>(i));
+    }
+    // A destroyed window makes room for one more.
+    ASSERT_TRUE(DestroyWindow(made.back()));
+    HWND again = popup(0, 0, 10, 10, 0);
+    EXPECT_NE(again, 0);
+    EXPECT_TRUE(IsWindow(again));
+    EXPECT_EQ(GetParent(made[1]), parent);
+}
+
 TEST_F(CreateTest, UnknownClassOrMissingParentFails) {
     EXPECT_EQ(popup(0, 0, 10, 10, WS_VISIBLE, "NoSuchClass"), 0);
     EXPECT_EQ(CreateWindow("Test", "", WS_CHILD, 0, 0, 10, 10, 0, 0, instance, nullptr), 0);

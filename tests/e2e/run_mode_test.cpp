@@ -86,7 +86,7 @@ class BackgroundSaver {
         ready_ = runtime_dir + "/ready.png";
         // The shot is taken once the program first waits, with its window up
         // and the run lock long taken; the wait keeps it running.
-        std::ofstream(script_) << "shot " << ready_ << "\nwait 100000000000\n";
+        std::ofstream(script_) << "shot " << ready_ << "\nwait 86400000\n";
         pid_ = fork();
         if (pid_ == 0) {
             setenv("WIN16_HOST", "headless", 1);

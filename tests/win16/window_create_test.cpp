@@ -335,6 +335,37 @@ TEST_F(CreateTest, TextGoesThroughSetTextAndGetText) {
     EXPECT_STREQ(text, "own");
 }
 
+// A window text holds at most 32766 bytes, what GetWindowText's largest
+// buffer (an INT of 32767) takes whole with its NUL; a longer one is cut
+// there, however it comes in, so that every length the calls report holds.
+TEST_F(CreateTest, WindowTextsAreCutToWhatTheSixteenBitCallsReport) {
+    std::string huge(16 << 20, 'a');
+    for (size_t i = 0; i < huge.size(); i += 7)
+        huge[i] = static_cast<char>('0' + i % 10);
+    const std::string kept = huge.substr(0, 32766);
+    auto text_of = [](HWND h) {
+        std::vector<char> buffer(32767, '#');
+        INT n = GetWindowText(h, buffer.data(), 32767);
+        EXPECT_EQ(n, GetWindowTextLength(h));
+        return std::string(buffer.data(), static_cast<size_t>(std::max<INT>(n, 0)));
+    };
+
+    HWND hwnd = popup(0, 0, 50, 50, 0);
+    SetWindowText(hwnd, huge.c_str());
+    EXPECT_EQ(GetWindowTextLength(hwnd), 32766);
+    EXPECT_EQ(text_of(hwnd), kept);
+    SetWindowText(hwnd, kept.c_str());
+    EXPECT_EQ(text_of(hwnd), kept);
+    EXPECT_TRUE(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(huge.c_str() + 1)));
+    EXPECT_EQ(text_of(hwnd), huge.substr(1, 32766));
+    EXPECT_EQ(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0), 32766);
+
+    HWND titled =
+        CreateWindow("Test", huge.c_str(), WS_POPUP, 0, 0, 10, 10, 0, 0, instance, nullptr);
+    ASSERT_NE(titled, 0);
+    EXPECT_EQ(text_of(titled), kept);
+}
+
 TEST_F(CreateTest, RelativesAndZOrder) {
     HWND top = popup(0, 0, 10, 10, WS_VISIBLE, "Test", WS_EX_TOPMOST);
     HWND first = popup(0, 0, 10, 10);

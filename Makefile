@@ -4,8 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ARGS ?= /s
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench asan format clean
+.PHONY: deps configure build run test bench asan fuzz format clean
 
 deps:
 	@bash tools/deps.sh
@@ -28,8 +29,12 @@ bench: build
 asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS=-DZORVANE_SANITIZE=ON
 
+# Each fuzzer of fuzz/ for FUZZ_SECONDS, built with clang in build-fuzz.
+fuzz: deps
+	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

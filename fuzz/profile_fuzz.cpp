@@ -113,7 +113,9 @@ void run_call(std::string_view field, std::string& probe_section, std::string& p
     case 'w': {
         std::string before = read_whole(probe_section, probe_key);
         if (WritePrivateProfileString(section.c_str(), key.c_str(), third.c_str(), file_name)) {
-            FUZZ_REQUIRE(read_whole(section, key) == third.c_str());
+            // (read_whole takes the most a buffer can: 32766 bytes.)
+            FUZZ_REQUIRE(read_whole(section, key) ==
+                         std::string_view(third.c_str()).substr(0, 32766));
             if (!same_name(section, probe_section) || !same_name(key, probe_key))
                 FUZZ_REQUIRE(read_whole(probe_section, probe_key) == before);
         }

@@ -101,9 +101,10 @@ INT WINAPI DrawText(HDC hdc, LPCSTR lpsz, INT cb, RECT* lprc, UINT fuFormat) {
         clip.intersect(box.offset(dc->target.origin.x, dc->target.origin.y));
     Painter painter(*dc->target.surface, clip, dc->target.origin);
     TextStyle style = style_of(*dc);
+    // Lines below the clip draw nothing, and neither does anything after them.
+    const int clip_bottom = clip.bounds().bottom - dc->target.origin.y;
     for (const TextLine& line : lines) {
-        // Lines below the clip draw nothing, and neither does anything after them.
-        if (y >= clip.bounds().bottom - dc->target.origin.y)
+        if (y >= clip_bottom)
             break;
         int x = box.left;
         if (fuFormat & DT_CENTER)

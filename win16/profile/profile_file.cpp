@@ -125,8 +125,8 @@ bool is_temporary_name(std::string_view name, std::string_view base) {
 }
 
 // Removes the temporary files of the target that writers killed before
-// their rename left behind. A writer holds a lock on its temporary file for
-// as long as it lives, so a file nobody locks is a dead writer's.
+// their rename left behind. A writer locks its temporary file for as long
+// as it writes it, so one that nobody locks is a dead writer's.
 void remove_dead_writers_files(const std::string& target) {
     std::string folder = folder_of(target);
     std::string base = base_of(target);
@@ -157,7 +157,8 @@ bool replace_file(const std::string& target, std::string_view bytes, mode_t mode
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd)
         return false;
-    // Marks the file as a live writer's until it is renamed or the writer dies.
+    // Marks the file as a live writer's until it is closed for the rename
+    // (all under the file's lock) or the writer dies.
     if (::flock(fd.get(), LOCK_EX) != 0) {
         ::unlink(temp.c_str());
         return false;

@@ -6,8 +6,9 @@ CMAKE_FLAGS ?=
 ARGS ?= /s
 PREFIX ?= /usr/local
 DESTDIR ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench asan format install package clean
+.PHONY: deps configure build run test bench asan fuzz format install package clean
 
 deps:
 	@bash tools/deps.sh
@@ -32,6 +33,10 @@ bench: build
 asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS=-DZORVANE_SANITIZE=ON
 
+# Each fuzzer of fuzz/ for FUZZ_SECONDS, built with clang in build-fuzz.
+fuzz: deps
+	@bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -46,4 +51,4 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf build build-asan build-release
+	rm -rf build build-asan build-release build-fuzz

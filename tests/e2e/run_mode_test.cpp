@@ -93,7 +93,8 @@ class BackgroundSaver {
         ready_ = name + ".png";
         // The shot is taken once the program first waits, with its window up
         // and the run lock long taken; the wait keeps it running.
-        std::ofstream(script_) << steps << "shot " << ready_ << "\nwait 100000000000\n";
+        // The steps take less than the script's day, the last wait the rest of it.
+        std::ofstream(script_) << steps << "shot " << ready_ << "\nwait 86000000\n";
         pid_ = fork();
         if (pid_ == 0) {
             setenv("WIN16_HOST", "headless", 1);

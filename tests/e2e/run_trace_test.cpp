@@ -472,3 +472,33 @@ TEST(RunTrace, OnePixelScreenDoesNotStopTheSaver) {
 }
 
 } // namespace
+
+namespace {
+
+// A test that cannot say which calls to fail must not run as if none were
+// to: the run ends with the reason before the program starts.
+TEST(RunTrace, AMalformedFaultSettingEndsTheRunBeforeAnyWindow) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"LoadString#x", "\"LoadString#x\" needs the number of the call after '#'"},
+        {"#", "\"#\" names no call"},
+        {"LoadString#99999999999999999999", "\"LoadString#99999999999999999999\" needs the number"},
+    };
+    for (const char* mode : {"/s", "/c"})
+        for (const auto& [setting, says] : cases) {
+            TempWindowsDir windir;
+            RunOptions options;
+            options.args = {mode};
+            options.script = "wait 100\nkey Escape\nwait 100\n";
+            options.windir = windir.path();
+            options.env["WIN16_FAIL"] = setting;
+            RunResult run = run_zorvane(options);
+            EXPECT_EQ(run.exit_code, 2) << mode << " " << setting;
+            EXPECT_NE(run.err.find(std::string("WIN16_FAIL=\"") + setting +
+                                   "\" is not a list of calls to fail: " + says),
+                      std::string::npos)
+                << run.err;
+            EXPECT_TRUE(run.trace.empty()) << run.trace.front();
+        }
+}
+
+} // namespace

@@ -162,6 +162,20 @@ TEST(ComboBox, AFullListRefusesMoreWithErrSpace) {
     EXPECT_EQ(SendMessage(c.combo, CB_SETCURSEL, 32766, 0), 32766);
 }
 
+// An item is a window text when it shows in the field: cut alike, so that
+// its length fits the 16-bit calls.
+TEST(ComboBox, ItemsAreCutToTheLongestText) {
+    Harness h;
+    ColourList c(h, 54, false);
+    std::string huge(100000, 'q');
+    ASSERT_EQ(SendMessage(c.combo, CB_ADDSTRING, 0, text(huge.c_str())), 0);
+    ASSERT_EQ(SendMessage(c.combo, CB_INSERTSTRING, 0, text(huge.c_str())), 0);
+    EXPECT_EQ(SendMessage(c.combo, CB_GETLBTEXTLEN, 1, 0), 32766);
+    EXPECT_EQ(SendMessage(c.combo, CB_GETLBTEXTLEN, 0, 0), 32766);
+    EXPECT_EQ(SendMessage(c.combo, CB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(GetWindowTextLength(c.combo), 32766);
+}
+
 TEST(ComboBox, SelectStringSearchesAfterTheStartAndWraps) {
     Harness h;
     ColourList c(h);

@@ -101,3 +101,32 @@ TEST(Faults, NamesFailEveryCallOrOnlyTheNth) {
     faults::set("");
     EXPECT_FALSE(faults::should_fail("SetTimer"));
 }
+
+TEST(Faults, AMalformedListIsRefusedWithTheReasonAndFailsNothing) {
+    struct Case {
+        const char* list;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"LoadString#x", "\"LoadString#x\" needs the number of the call after '#'"},
+        {"#", "\"#\" names no call"},
+        {"#3", "\"#3\" names no call"},
+        {"SetTimer,LoadString#", "\"LoadString#\" needs the number"},
+        {"LoadString#0", "from 1 to 9223372036854775807"},
+        {"LoadString#-2", "needs the number"},
+        {"LoadString#2x", "needs the number"},
+        {"LoadString#99999999999999999999999", "needs the number"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(faults::set(c.list, &error)) << c.list;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.list << ": " << error;
+        EXPECT_FALSE(faults::should_fail("SetTimer")) << c.list;
+        EXPECT_FALSE(faults::should_fail("LoadString")) << c.list;
+    }
+    std::string error;
+    EXPECT_TRUE(faults::set(" SetTimer#9223372036854775807 ,, LoadString ", &error));
+    EXPECT_TRUE(faults::should_fail("LoadString"));
+    EXPECT_FALSE(faults::should_fail("SetTimer"));
+    faults::set("");
+}

@@ -134,5 +134,39 @@ TEST_F(MessageBoxTest, TheBoxIsCentredAroundItsIconTextAndButtons) {
     EXPECT_EQ(MessageBox(0, long_text.c_str(), "Long", MB_OK | MB_ICONEXCLAMATION), IDOK);
 }
 
+// A text or caption too large for the screen is cut off at its edges: the
+// box stays on the screen with its button where a click reaches it.
+TEST_F(MessageBoxTest, AHugeTextOrCaptionKeepsTheBoxAndItsButtonOnTheScreen) {
+    std::string word(1 << 20, 'm');
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "line\n";
+    struct Case {
+        const std::string& text;
+        const char* caption;
+    };
+    std::string long_caption(100000, 'C');
+    const Case cases[] = {{word, "Word"}, {lines, "Lines"}, {lines, long_caption.c_str()}};
+    for (const Case& c : cases) {
+        host.then([&] {
+            RECT rc, button;
+            GetWindowRect(box(), &rc);
+            EXPECT_GE(rc.left, 0);
+            EXPECT_GE(rc.top, 0);
+            EXPECT_LE(rc.right, 640);
+            EXPECT_LE(rc.bottom, 480);
+            std::vector<HWND> b = buttons();
+            ASSERT_EQ(b.size(), 1u);
+            GetWindowRect(b[0], &button);
+            EXPECT_GT(button.top, rc.top);
+            EXPECT_LT(button.bottom, rc.bottom);
+            EXPECT_EQ(GetWindowTextLength(box()),
+                      static_cast<INT>(std::min<size_t>(std::strlen(c.caption), 32766)));
+            host.click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        });
+        EXPECT_EQ(MessageBox(0, c.text.c_str(), c.caption, MB_OK), IDOK) << c.caption;
+    }
+}
+
 } // namespace
 } // namespace dialog_test

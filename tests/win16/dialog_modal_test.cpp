@@ -136,6 +136,43 @@ TEST_F(ModalTest, DialogBoxInsideADialogProcedureNests) {
               (std::vector<std::string>{"inner opens", "step", "inner cancelled", "inner closed"}));
 }
 
+// Dialogs nest until the window table is full (a dialog and its button
+// take two of its 1023 handles); the one that does not fit fails with -1,
+// and every level still ends with its own value. Run under ASan this also
+// shows that a refused window is never touched.
+TEST_F(ModalTest, DialogsNestUntilTheWindowTableIsFullAndAllUnwind) {
+    Template t = buttons_dialog(WS_VISIBLE);
+    t.items.pop_back();
+    HINSTANCE module = make_module({{1, t}});
+    int depth = 0, deepest = 0;
+    std::vector<HWND> dialogs;
+    std::vector<INT> inner_results;
+    handler() = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (m == WM_INITDIALOG) {
+            dialogs.push_back(h);
+            PostMessage(h, WM_USER, 0, 0);
+        }
+        if (m != WM_USER)
+            return std::nullopt;
+        deepest = std::max(deepest, ++depth);
+        inner_results.push_back(DialogBox(module, MAKEINTRESOURCE(1), h, TestDlgProc));
+        EndDialog(h, depth);
+        --depth;
+        return TRUE;
+    };
+    EXPECT_EQ(run(module, 1), 1);
+    EXPECT_EQ(deepest, 511);
+    ASSERT_EQ(inner_results.size(), 511u);
+    EXPECT_EQ(inner_results.front(), -1); // the deepest, which did not fit
+    for (size_t i = 1; i < inner_results.size(); ++i)
+        ASSERT_EQ(inner_results[i], static_cast<INT>(inner_results.size() - i + 1)) << i;
+    for (HWND h : dialogs)
+        ASSERT_FALSE(IsWindow(h));
+    handler() = {};
+    host.then([&] { host.key(VK_RETURN); });
+    EXPECT_EQ(run(module, 1), IDOK);
+}
+
 TEST_F(ModalTest, AHiddenDialogIsShownWhenItsLoopFirstRunsOutOfMessages) {
     HINSTANCE module = make_module({{1, buttons_dialog()}});
     HWND dialog = 0;

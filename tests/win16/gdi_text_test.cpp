@@ -216,4 +216,31 @@ TEST_F(GdiText, CalcRectMeasuresLines) {
     EXPECT_TRUE(canvas.lit().empty());
 }
 
+// DrawText lays out at most the longest text of the layer (32766 bytes), and
+// sizes that an INT cannot carry stop at 32767 instead of wrapping round.
+TEST_F(GdiText, DrawTextTakesTheLongestTextAndSizesStopAtTheEndOfAnInt) {
+    TextCanvas canvas(100, 40, dialog_font_);
+    std::string words;
+    while (words.size() < (16u << 20))
+        words += "word ";
+    // A word a line: 6553 lines of 13 pixels.
+    RECT whole{0, 0, 20, 0};
+    INT height = DrawText(canvas.dc(), words.c_str(), -1, &whole, DT_WORDBREAK | DT_CALCRECT);
+    RECT cut{0, 0, 20, 0};
+    EXPECT_EQ(DrawText(canvas.dc(), words.c_str(), 32766, &cut, DT_WORDBREAK | DT_CALCRECT),
+              height);
+    EXPECT_EQ(whole.bottom, cut.bottom);
+    EXPECT_EQ(height, 32767);
+    RECT box{0, 0, 20, 40};
+    EXPECT_EQ(DrawText(canvas.dc(), words.c_str(), -1, &box, DT_WORDBREAK), 32767);
+    EXPECT_LE(canvas.ink_box().bottom, 40);
+
+    // One word wider than an INT reaches.
+    std::string word(32766, 'W');
+    RECT wide{10, 0, 20, 0};
+    DrawText(canvas.dc(), word.c_str(), -1, &wide, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(wide.right, 32767);
+    EXPECT_EQ(wide.bottom, 13);
+}
+
 } // namespace

@@ -173,6 +173,20 @@ TEST(HeadlessHostDeathTest, MalformedScriptEndsTheProcessWithStatus2) {
     win16::config().script = script.path() + ".missing";
     EXPECT_EXIT(win16::create_headless_host(), testing::ExitedWithCode(2),
                 "cannot open the script");
+    win16::config().script = std::filesystem::temp_directory_path().string();
+    EXPECT_EXIT(win16::create_headless_host(), testing::ExitedWithCode(2),
+                "is a folder, not a script");
+    win16::config().script = "/dev/zero";
+    EXPECT_EXIT(win16::create_headless_host(), testing::ExitedWithCode(2),
+                "/dev/zero: the script is larger than");
+    TempFile long_line("long.script", "wait 5\ntype " + std::string(50000, 'x') + "\n");
+    win16::config().script = long_line.path();
+    EXPECT_EXIT(win16::create_headless_host(), testing::ExitedWithCode(2),
+                "long.script:2: the line is longer than 4096 bytes");
+    TempFile endless("endless.script", "wait 18446744073709551614\n");
+    win16::config().script = endless.path();
+    EXPECT_EXIT(win16::create_headless_host(), testing::ExitedWithCode(2),
+                "endless.script:1: the script's clock would pass");
 }
 
 TEST(HeadlessHost, CreatedFromTheEnvironment) {
@@ -199,7 +213,8 @@ TEST(HostScreenSize, ParsesWidthByHeight) {
     const SizeCase cases[] = {
         {"640x480", win16::Size{640, 480}},
         {"1024X768", win16::Size{1024, 768}},
-        {"1x16384", win16::Size{1, 16384}},
+        {"1x8192", win16::Size{1, 8192}},
+        {"7680x4320", win16::Size{7680, 4320}},
         {"640", std::nullopt},
         {"640x", std::nullopt},
         {"x480", std::nullopt},
@@ -208,7 +223,8 @@ TEST(HostScreenSize, ParsesWidthByHeight) {
         {"+640x480", std::nullopt},
         {"640x480x", std::nullopt},
         {" 640x480", std::nullopt},
-        {"16385x10", std::nullopt},
+        {"8193x10", std::nullopt},
+        {"16384x16384", std::nullopt},
         {"99999999999x1", std::nullopt},
     };
     for (const SizeCase& c : cases)
@@ -231,6 +247,11 @@ TEST(HostChoice, FollowsWin16HostAndTellsWhatWentWrong) {
         {"headless", "", true, ""},
         {"headless", "320x200", true, ""},
         {"headless", "320by200", false, "WIN16_SCREEN=\"320by200\" is not a screen size"},
+        {"headless", "8192x64", true, ""},
+        {"headless", "16384x16384", false,
+         "WIN16_SCREEN=\"16384x16384\" is larger than any screen this layer drives: each side "
+         "may be at most 8192 pixels"},
+        {"sdl", "8193x100", false, "is larger than any screen"},
         {"", "", false, "set WIN16_HOST=headless"},
         {"windowed", "", false, "WIN16_HOST=\"windowed\" is not a host"},
     };

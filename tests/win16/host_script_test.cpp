@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using win16::HostEvent;
@@ -193,15 +195,70 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"key A+B", "unknown key"}, BadCase{"key Alt F4", "one key"},
                     BadCase{"keydown Shift+A", "without modifiers"},
                     BadCase{"keyup Ctrl+A", "without modifiers"}, BadCase{"type", "text to type"},
-                    BadCase{"shot", "file name"}));
+                    BadCase{"shot", "file name"},
+                    BadCase{"wait 86400001", "would pass 86400000 ms (a day)"},
+                    BadCase{"wait 18446744073709551614", "the longest a script may run"},
+                    BadCase{"wait 18446744073709551616", "milliseconds"}));
 
-TEST(HostScript, UnreadableFileIsAnError) {
+// The clock may run a day in all, and no further, however the waits add up.
+TEST(HostScript, TheClockStopsAtADay) {
+    Script day = parse_script("wait 86399999\nclick\nwait 1\n", "t", screen);
+    EXPECT_EQ(day.end_ms, win16::max_script_ms);
     try {
-        win16::load_script("/nonexistent/dir/x.script", screen);
-        FAIL();
+        parse_script("wait 86399999\nwait 1\n\nwait 1\n", "long.script", screen);
+        FAIL() << "a clock past a day";
     } catch (const ScriptError& e) {
-        EXPECT_EQ(std::string(e.what()), "/nonexistent/dir/x.script: cannot open the script");
+        EXPECT_EQ(e.line(), 4);
     }
+}
+
+// A line longer than a person writes is an error on that line, not a run
+// that types millions of keys.
+TEST(HostScript, TooLongALineIsAnErrorOnIt) {
+    std::string fits = "type " + std::string(win16::max_line_length - 5, 'a');
+    EXPECT_EQ(parse_script(fits, "t", screen).steps.size(), 2 * (win16::max_line_length - 5));
+    try {
+        parse_script("wait 1\n" + fits + "a\n", "long.script", screen);
+        FAIL() << "no error for a line of " << fits.size() + 1 << " bytes";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_NE(std::string(e.what()).find("long.script:2: the line is longer than 4096 bytes"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// The message of loading the file, or "" when it loads.
+std::string load_error(const std::string& path) {
+    try {
+        win16::load_script(path, screen);
+        return "";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.line(), 0);
+        return e.what();
+    }
+}
+
+TEST(HostScript, AFileThatIsNoScriptIsAnError) {
+    EXPECT_EQ(load_error("/nonexistent/dir/x.script"),
+              "/nonexistent/dir/x.script: cannot open the script");
+    EXPECT_EQ(load_error("/tmp"), "/tmp: is a folder, not a script");
+    EXPECT_EQ(load_error("/dev/zero"), "/dev/zero: the script is larger than 262144 bytes");
+
+    // The most a script may hold loads; a byte more does not.
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("script-size-" + std::to_string(::getpid()) + ".script");
+    std::string lines;
+    while (lines.size() + 100 <= win16::max_script_size)
+        lines += "# " + std::string(97, 'x') + "\n";
+    lines += std::string(win16::max_script_size - lines.size() - 1, '#') + "\n";
+    ASSERT_EQ(lines.size(), win16::max_script_size);
+    for (bool over : {false, true}) {
+        std::ofstream(path, std::ios::binary) << lines << (over ? "\n" : "");
+        EXPECT_EQ(load_error(path.string()),
+                  over ? path.string() + ": the script is larger than 262144 bytes" : "");
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(HostKeys, NamesAndTheTextTheyType) {

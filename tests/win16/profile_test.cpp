@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -218,6 +220,31 @@ TEST_F(Profile, NullKeyListsTheKeysOfTheSection) {
     EXPECT_EQ(std::string(buffer, 2), std::string("\0\0", 2));
     EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buffer, 5, "control.ini"), 0);
     EXPECT_EQ(buffer[0], '\0');
+}
+
+// Each name once, however many keys: a later line of the same name in any
+// case (Windows ANSI letters too) is no new key.
+TEST_F(Profile, TheKeyListOfALargeSectionHoldsEachNameOnceInFileOrder) {
+    std::string file = "[Big]\n\xe4rger=1\n";
+    std::vector<std::string> expected{"\xe4rger"};
+    for (int i = 0; i < 5000; ++i) {
+        file += "key" + std::to_string(i) + "=a\n";
+        expected.push_back("key" + std::to_string(i));
+    }
+    for (int i = 4999; i >= 0; --i)
+        file += "KEY" + std::to_string(i) + "=b\n";
+    file += "\xc4RGER=2\n[Next]\nkey1=c\n";
+    dir.write("control.ini", file);
+    EXPECT_EQ(IniDocument(file).keys("big"), expected);
+
+    std::vector<char> buffer(32767, '#');
+    INT count = GetPrivateProfileString("Big", nullptr, "", buffer.data(), 32767, "control.ini");
+    std::string list;
+    for (const std::string& key : expected)
+        list += key + '\0';
+    ASSERT_GT(list.size(), 32765u);
+    EXPECT_EQ(count, 32765);
+    EXPECT_EQ(std::string(buffer.data(), 32765), list.substr(0, 32765));
 }
 
 struct IntCase {
@@ -541,6 +568,40 @@ TEST_F(Profile, TwoWritersAtOnceLoseNothing) {
     EXPECT_EQ(read_text("Keep", "this"), "line");
     IniDocument document(dir.read("control.ini"));
     EXPECT_EQ(document.keys("Race").size(), 2u * keys_each);
+}
+
+// A writer killed between its temporary file and the rename leaves that
+// file behind, with a whole copy of the settings in it. The next write
+// removes it, but never the file of a writer that still runs (it holds a
+// lock on it), nor files that only look alike.
+TEST_F(Profile, AWriteRemovesWhatDeadWritersLeftBehind) {
+    dir.write("control.ini", "[S]\nk=1\n");
+    const std::vector<std::string> dead{".control.ini.AbC123", ".control.ini.zz9ZZ9"};
+    const std::vector<std::string> others{".control.ini.AbC1234", "control.ini.AbC123",
+                                          ".other.ini.AbC123", ".control.ini.Ab-123"};
+    for (const std::string& name : dead)
+        dir.write(name, "[ScreenSaver]\nPassword=SECRET\n");
+    for (const std::string& name : others)
+        dir.write(name, "keep");
+    dir.write(".control.ini.Live01", "a writer that still runs");
+    int live = ::open(dir.file(".control.ini.Live01").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", "control.ini"));
+    std::vector<std::string> expected = others;
+    for (const char* name : {".CONTROL.INI.lock", ".control.ini.Live01", "control.ini"})
+        expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files_in(dir.path()), expected);
+    EXPECT_EQ(read_text("S", "k"), "2");
+
+    // A write that changes nothing clears them too; the live one goes once its writer has.
+    ::close(live);
+    dir.write(dead[0], "left again");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", "control.ini"));
+    std::erase(expected, ".control.ini.Live01");
+    EXPECT_EQ(files_in(dir.path()), expected);
 }
 
 TEST_F(Profile, AFailedWriteLeavesTheOldFile) {

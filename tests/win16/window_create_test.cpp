@@ -123,6 +123,31 @@ TEST_F(CreateTest, RefusedCreationLeavesNoWindow) {
     EXPECT_EQ(GetActiveWindow(), 0);
 }
 
+// The handle table holds 1023 windows, the desktop one of them. A creation
+// past that fails and leaves every other window as it was (run under ASan
+// to see that nothing touches the refused window).
+TEST_F(CreateTest, AFullWindowTableFailsTheCreationAndKeepsTheOthers) {
+    HWND parent = popup(0, 0, 100, 100, 0);
+    ASSERT_NE(parent, 0);
+    std::vector<HWND> made{parent};
+    while (HWND h = child(parent, static_cast<int>(made.size()), 0, 0, 5, 5, 0)) {
+        made.push_back(h);
+        ASSERT_LT(made.size(), 2000u) << "the table never fills";
+    }
+    EXPECT_EQ(made.size(), 1022u);
+    EXPECT_EQ(popup(0, 0, 10, 10), 0);
+    for (size_t i = 1; i < made.size(); ++i) {
+        ASSERT_TRUE(IsWindow(made[i])) << i;
+        ASSERT_EQ(GetDlgCtrlID(made[i]), static_cast<INT>(i));
+    }
+    // A destroyed window makes room for one more.
+    ASSERT_TRUE(DestroyWindow(made.back()));
+    HWND again = popup(0, 0, 10, 10, 0);
+    EXPECT_NE(again, 0);
+    EXPECT_TRUE(IsWindow(again));
+    EXPECT_EQ(GetParent(made[1]), parent);
+}
+
 TEST_F(CreateTest, UnknownClassOrMissingParentFails) {
     EXPECT_EQ(popup(0, 0, 10, 10, WS_VISIBLE, "NoSuchClass"), 0);
     EXPECT_EQ(CreateWindow("Test", "", WS_CHILD, 0, 0, 10, 10, 0, 0, instance, nullptr), 0);
@@ -308,6 +333,37 @@ TEST_F(CreateTest, TextGoesThroughSetTextAndGetText) {
     char text[16];
     EXPECT_EQ(GetWindowText(hwnd, text, sizeof text), 3);
     EXPECT_STREQ(text, "own");
+}
+
+// A window text holds at most 32766 bytes, what GetWindowText's largest
+// buffer (an INT of 32767) takes whole with its NUL; a longer one is cut
+// there, however it comes in, so that every length the calls report holds.
+TEST_F(CreateTest, WindowTextsAreCutToWhatTheSixteenBitCallsReport) {
+    std::string huge(16 << 20, 'a');
+    for (size_t i = 0; i < huge.size(); i += 7)
+        huge[i] = static_cast<char>('0' + i % 10);
+    const std::string kept = huge.substr(0, 32766);
+    auto text_of = [](HWND h) {
+        std::vector<char> buffer(32767, '#');
+        INT n = GetWindowText(h, buffer.data(), 32767);
+        EXPECT_EQ(n, GetWindowTextLength(h));
+        return std::string(buffer.data(), static_cast<size_t>(std::max<INT>(n, 0)));
+    };
+
+    HWND hwnd = popup(0, 0, 50, 50, 0);
+    SetWindowText(hwnd, huge.c_str());
+    EXPECT_EQ(GetWindowTextLength(hwnd), 32766);
+    EXPECT_EQ(text_of(hwnd), kept);
+    SetWindowText(hwnd, kept.c_str());
+    EXPECT_EQ(text_of(hwnd), kept);
+    EXPECT_TRUE(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(huge.c_str() + 1)));
+    EXPECT_EQ(text_of(hwnd), huge.substr(1, 32766));
+    EXPECT_EQ(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0), 32766);
+
+    HWND titled =
+        CreateWindow("Test", huge.c_str(), WS_POPUP, 0, 0, 10, 10, 0, 0, instance, nullptr);
+    ASSERT_NE(titled, 0);
+    EXPECT_EQ(text_of(titled), kept);
 }
 
 TEST_F(CreateTest, RelativesAndZOrder) {

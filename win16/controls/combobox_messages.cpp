@@ -1,6 +1,7 @@
 // The COMBOBOX class's messages about its items: CB_* and WM_GETTEXT. They
 // are the program's changes, so they notify nothing (but CBN_ERRSPACE).
 #include "controls/combobox.h"
+#include "text/text_limit.h"
 
 #include <cstring>
 #include <string>
@@ -38,8 +39,9 @@ LRESULT ComboBox::list_message(UINT message, WPARAM wParam, LPARAM lParam) {
             notify(static_cast<WORD>(CBN_ERRSPACE));
             return CB_ERRSPACE;
         }
-        std::optional<int> at =
-            message == CB_ADDSTRING ? items_.add(text) : items_.insert(index, text);
+        std::string_view item = text::cut_text(text);
+        std::optional<int> at = message == CB_ADDSTRING ? items_.add(std::string(item))
+                                                        : items_.insert(index, std::string(item));
         if (!at)
             return CB_ERR;
         contents_changed();

@@ -5,6 +5,8 @@
 // an empty selection is just the caret.
 #pragma once
 
+#include "text/text_limit.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,9 +16,10 @@ namespace win16::controls {
 
 class EditText {
   public:
-    // The most an edit holds, whatever its limit, so that every position
-    // stays a positive 16-bit INT (EM_GETSEL packs two into a LONG).
-    static constexpr size_t capacity = 32766;
+    // The most an edit holds, whatever its limit: the longest text of the
+    // layer (text/text_limit.h), so that every position stays a positive
+    // 16-bit INT (EM_GETSEL packs two into a LONG).
+    static constexpr size_t capacity = text::max_text_length;
     // The limit of a new edit: that of Windows 3.1's single-line edits.
     static constexpr size_t default_limit = 30000;
 

@@ -14,6 +14,8 @@
 // - The result is the id of the button pressed. Escape and Close give
 //   IDCANCEL where there is a Cancel button, IDOK for MB_OK, and do nothing
 //   otherwise (Close is then greyed). 0 when the box cannot be made.
+// - The box stays on the screen: a text or caption too large for it is cut
+//   off (see text/text_limit.h for how much of a text the layer takes).
 #include "core/faults.h"
 #include "core/trace.h"
 #include "dialog/dialog.h"
@@ -23,6 +25,7 @@
 #include "dialog/units.h"
 #include "gdi/fonts.h"
 #include "menu/system_menu.h"
+#include "text/text_limit.h"
 #include "window/create.h"
 #include "window/metrics.h"
 #include "window/nonclient.h"
@@ -102,6 +105,9 @@ class MessageBoxDialog final : public LayerDialog {
         }
         m.icon = icon_for(type_) != nullptr;
         m.buttons = buttons_.size();
+        window::Frame f = window::frame_of(w->style, w->ex_style);
+        Rect screen = tree().desktop().window_rect;
+        m.room = {screen.width() - 2 * f.thickness, screen.height() - 2 * f.thickness - f.caption};
         layout_ = lay_out_message_box(m);
 
         place(dlg);
@@ -203,7 +209,7 @@ INT WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT f
         return call.result(INT{0});
     window::Window* owner = hwndParent ? tree().find(hwndParent) : nullptr;
     HINSTANCE instance = owner ? owner->instance : HINSTANCE{0};
-    MessageBoxDialog box(lpszText ? lpszText : "", fuStyle, instance);
+    MessageBoxDialog box(std::string(text::cut_text(lpszText ? lpszText : "")), fuStyle, instance);
     INT result = run_modal_dialog(box_template(lpszTitle), instance, owner ? hwndParent : HWND{0},
                                   Procedure{nullptr, &box}, 0);
     return call.result(result < 0 ? INT{0} : result);

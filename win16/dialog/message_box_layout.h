@@ -31,6 +31,7 @@ struct MessageBoxMeasures {
     int caption_width; // of the title, in the caption's font
     bool icon;
     size_t buttons;
+    Size room; // the most the client area may take: the screen less the frame
 };
 
 // The widest a line of text may be before it wraps: two thirds of the screen.
@@ -38,7 +39,9 @@ int max_text_width(int screen_width);
 
 // The icon at the top left, the text beside it (centred against an icon
 // that is taller), the buttons in a row centred below, with margins of a
-// character and a half; wide enough for the title too.
+// character and a half; wide enough for the title too. A text or title too
+// large for the room is cut off at the room's edges, so that the box and its
+// buttons stay on the screen.
 MessageBoxLayout lay_out_message_box(const MessageBoxMeasures& m);
 
 } // namespace win16::dialog

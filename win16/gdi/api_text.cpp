@@ -7,6 +7,7 @@
 #include "gdi/text_layout.h"
 #include "gdi/text_painter.h"
 #include "text/ansi.h"
+#include "text/text_limit.h"
 
 #include <windows.h>
 
@@ -20,6 +21,11 @@ namespace {
 
 size_t counted_length(INT count) {
     return count > 0 ? static_cast<size_t>(count) : 0;
+}
+
+// A coordinate as an INT can carry it.
+INT saturated(long long value) {
+    return static_cast<INT>(std::clamp<long long>(value, INT16_MIN, INT16_MAX));
 }
 
 TextStyle style_of(const DeviceContext& dc) {
@@ -48,8 +54,11 @@ BOOL WINAPI TextOut(HDC hdc, INT nXStart, INT nYStart, LPCSTR lpszString, INT cb
     return call.result(BOOL{TRUE});
 }
 
+// The text is cut to the layer's longest (text/text_limit.h); sizes that an
+// INT cannot carry stop at its end.
 INT WINAPI DrawText(HDC hdc, LPCSTR lpsz, INT cb, RECT* lprc, UINT fuFormat) {
     size_t length = !lpsz ? 0 : cb < 0 ? std::strlen(lpsz) : static_cast<size_t>(cb);
+    length = std::min(length, text::max_text_length);
     trace::Call call("DrawText", hdc, trace_text(lpsz, length), cb, trace_rect(lprc), fuFormat);
     DeviceContext* dc = find_dc(hdc);
     if (!dc || !lprc || !lpsz)
@@ -64,44 +73,48 @@ INT WINAPI DrawText(HDC hdc, LPCSTR lpsz, INT cb, RECT* lprc, UINT fuFormat) {
     int line_height = face->height();
     if (fuFormat & DT_EXTERNALLEADING)
         line_height += std::max(0, face->line_skip() - face->height());
-    int total = static_cast<int>(lines.size()) * line_height;
+    long long total = static_cast<long long>(lines.size()) * line_height;
 
     if (fuFormat & DT_CALCRECT) {
         int widest = 0;
         for (const TextLine& line : lines)
             widest = std::max(widest, line.width);
-        lprc->right = static_cast<INT>(box.left + widest);
-        lprc->bottom = static_cast<INT>(box.top + total);
-        return call.result(static_cast<INT>(total));
+        lprc->right = saturated(static_cast<long long>(box.left) + widest);
+        lprc->bottom = saturated(box.top + total);
+        return call.result(saturated(total));
     }
 
     // DT_VCENTER and DT_BOTTOM place a single line only, as in Windows.
-    int y = box.top;
+    long long y = box.top;
     if (fuFormat & DT_SINGLELINE) {
         if (fuFormat & DT_VCENTER)
             y = box.top + (box.height() - total) / 2;
         else if (fuFormat & DT_BOTTOM)
             y = box.bottom - total;
     }
-    int drawn_height = (fuFormat & DT_SINGLELINE) && (fuFormat & (DT_VCENTER | DT_BOTTOM))
-                           ? y - box.top + total
-                           : total;
+    long long drawn_height = (fuFormat & DT_SINGLELINE) && (fuFormat & (DT_VCENTER | DT_BOTTOM))
+                                 ? y - box.top + total
+                                 : total;
 
     Region clip = dc->clip;
     if (!(fuFormat & DT_NOCLIP))
         clip.intersect(box.offset(dc->target.origin.x, dc->target.origin.y));
     Painter painter(*dc->target.device, clip, dc->target.origin);
     TextStyle style = style_of(*dc);
+    // Lines below the clip draw nothing, and neither does anything after them.
+    const int clip_bottom = clip.bounds().bottom - dc->target.origin.y;
     for (const TextLine& line : lines) {
+        if (y >= clip_bottom)
+            break;
         int x = box.left;
         if (fuFormat & DT_CENTER)
             x = box.left + (box.width() - line.width) / 2;
         else if (fuFormat & DT_RIGHT)
             x = box.right - line.width;
-        draw_text_line(painter, *face, {x, y}, line.text, line.underlined, style);
+        draw_text_line(painter, *face, {x, static_cast<int>(y)}, line.text, line.underlined, style);
         y += line_height;
     }
-    return call.result(static_cast<INT>(drawn_height));
+    return call.result(saturated(drawn_height));
 }
 
 DWORD WINAPI GetTextExtent(HDC hdc, LPCSTR lpszString, INT cbString) {

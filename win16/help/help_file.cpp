@@ -87,7 +87,11 @@ class Parser {
     HelpFile file_;
     std::optional<uint32_t> index_;
     int index_line_ = 0;
-    std::map<uint32_t, int> topic_lines_; // context -> line of its "topic"
+    struct TopicPlace {
+        int line;     // of its "topic"
+        size_t index; // in file_.topics
+    };
+    std::map<uint32_t, TopicPlace> topics_by_context_;
     std::vector<PendingLink> links_;
     bool open_paragraph_ = false; // the last paragraph may take more lines
     bool ended_ = false;
@@ -241,10 +245,11 @@ bool Parser::start_topic(std::string_view args) {
         return fail("a topic needs a context number (0 to 4294967295)");
     if (name.empty())
         return fail("topic " + std::to_string(*context) + " has no name");
-    auto [first, added] = topic_lines_.emplace(*context, line_number_);
+    auto [first, added] =
+        topics_by_context_.emplace(*context, TopicPlace{line_number_, file_.topics.size()});
     if (!added)
         return fail("topic " + std::to_string(*context) + " is defined twice (first at line " +
-                    std::to_string(first->second) + ")");
+                    std::to_string(first->second.line) + ")");
     file_.topics.push_back({*context, std::string(name), {}});
     open_paragraph_ = false;
     return true;
@@ -253,7 +258,7 @@ bool Parser::start_topic(std::string_view args) {
 bool Parser::finish_topic() {
     if (!file_.topics.empty() && paragraphs().empty())
         return fail("topic " + std::to_string(file_.topics.back().context) + " has no text",
-                    topic_lines_[file_.topics.back().context]);
+                    topics_by_context_.at(file_.topics.back().context).line);
     return true;
 }
 
@@ -262,15 +267,15 @@ bool Parser::finish_file() {
         return fail("the file has no title", 1);
     if (file_.topics.empty())
         return fail("the file has no topics", 1);
-    if (index_ && !topic_lines_.count(*index_))
+    if (index_ && !topics_by_context_.count(*index_))
         return fail("the index names a missing topic " + std::to_string(*index_), index_line_);
     file_.index_context = index_ ? *index_ : file_.topics.front().context;
     for (const PendingLink& link : links_) {
         HelpParagraph& paragraph = file_.topics[link.topic].paragraphs[link.paragraph];
-        const HelpTopic* target = find_topic(file_, paragraph.target);
-        if (!target)
+        auto target = topics_by_context_.find(paragraph.target);
+        if (target == topics_by_context_.end())
             return fail("a link to a missing topic " + std::to_string(paragraph.target), link.line);
-        paragraph.text = target->name;
+        paragraph.text = file_.topics[target->second.index].name;
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/config.h"
+#include "core/faults.h"
 #include "host/headless_host.h"
 #include "host/host.h"
 #include "host/screen_size.h"
@@ -42,6 +43,10 @@ std::unique_ptr<Host> sdl_host(HostMode mode, const HostTarget& target) {
 std::unique_ptr<Host> create_host(HostMode mode, const HostTarget& target) {
     const std::string& choice = config().host;
     std::string error;
+    if (!faults::load_setting(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return nullptr;
+    }
     // A bad WIN16_SCREEN is its own error, not a missing display.
     if (!configured_screen_size({1, 1}, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 namespace win16 {
 namespace {
@@ -94,6 +93,8 @@ void Parser::parse_line(std::string_view text, int number) {
     line_ = number;
     if (!text.empty() && text.back() == '\r')
         text.remove_suffix(1);
+    if (text.size() > max_line_length)
+        fail("the line is longer than " + std::to_string(max_line_length) + " bytes");
     size_t start = 0;
     while (start < text.size() && is_blank(text[start]))
         ++start;
@@ -133,8 +134,9 @@ void Parser::wait(const std::vector<std::string_view>& args) {
         ms = parse_number<uint64_t>(args[0]);
     if (!ms)
         fail("\"wait\" takes a time in milliseconds, such as \"wait 100\"");
-    if (*ms >= Host::no_deadline - clock_)
-        fail("the script's clock runs over");
+    if (*ms > max_script_ms - clock_)
+        fail("the script's clock would pass " + std::to_string(max_script_ms) +
+             " ms (a day), the longest a script may run");
     clock_ += *ms;
 }
 
@@ -235,14 +237,22 @@ Script parse_script(std::string_view text, const std::string& file, Size screen)
 }
 
 Script load_script(const std::string& path, Size screen) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw ScriptError(path, 0, "is a folder, not a script");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ScriptError(path, 0, "cannot open the script");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // One byte more than the most a script may hold tells a script that is too large.
+    std::string text(max_script_size + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad())
         throw ScriptError(path, 0, "cannot read the script");
-    return parse_script(text.str(), path, screen);
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > max_script_size)
+        throw ScriptError(
+            path, 0, "the script is larger than " + std::to_string(max_script_size) + " bytes");
+    return parse_script(text, path, screen);
 }
 
 } // namespace win16

@@ -10,6 +10,11 @@
 //   shot FILE                   a PNG of the screen
 //
 // Blank lines and lines starting with '#' are skipped.
+//
+// A script is held to what a person or a test writes, so that a wrong file
+// is an error and never a run without end: at most max_script_size bytes,
+// lines of at most max_line_length bytes, and a clock that stays within
+// max_script_ms (a day).
 #pragma once
 
 #include "gdi/geometry.h"
@@ -41,6 +46,10 @@ struct Script {
     uint64_t end_ms = 0; // the clock after the last line
 };
 
+inline constexpr size_t max_script_size = 256 * 1024;
+inline constexpr size_t max_line_length = 4096;
+inline constexpr uint64_t max_script_ms = 24ull * 60 * 60 * 1000;
+
 // "FILE:LINE: what is wrong".
 class ScriptError : public std::runtime_error {
   public:
@@ -53,7 +62,8 @@ class ScriptError : public std::runtime_error {
 
 // Moves must stay on a screen of this size. Throws ScriptError.
 Script parse_script(std::string_view text, const std::string& file, Size screen);
-// Reads the file first; one that cannot be read is an error on line 0.
+// Reads the file first; one that cannot be read, a folder and a file larger
+// than max_script_size are errors on line 0.
 Script load_script(const std::string& path, Size screen);
 
 } // namespace win16

@@ -3,6 +3,7 @@
 #include "text/ansi.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace win16::profile {
 namespace {
@@ -22,6 +23,14 @@ bool enclosed_in_quotes(std::string_view text) {
 
 bool same_name(std::string_view a, std::string_view b) {
     return text::compare_no_case(a, b) == 0;
+}
+
+// The name as same_name compares it.
+std::string upper(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        c = static_cast<char>(text::to_upper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 bool has_any_of(std::string_view text, std::string_view bytes) {
@@ -160,13 +169,13 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
     if (header == lines_.size())
         return names;
     size_t end = section_end(header);
+    // The names seen so far, upper-cased: one look-up a key, however many keys.
+    std::unordered_set<std::string> seen;
     for (size_t i = header + 1; i < end; ++i) {
         std::string_view name = lines_[i].name();
         if (lines_[i].kind != Kind::Key || name.empty())
             continue;
-        bool seen = std::any_of(names.begin(), names.end(),
-                                [&](const std::string& known) { return same_name(known, name); });
-        if (!seen)
+        if (seen.insert(upper(name)).second)
             names.emplace_back(name);
     }
     return names;

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "text/ansi.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace win16::profile {
 namespace {
@@ -105,16 +107,62 @@ void sync_folder(const std::string& folder) {
         ::fsync(fd.get());
 }
 
+std::string base_of(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The name of a temporary file of the file `base`: ".BASE.XXXXXX", the X's
+// as mkostemp fills them in.
+bool is_temporary_name(std::string_view name, std::string_view base) {
+    constexpr size_t random_part = 6;
+    if (name.size() != base.size() + 2 + random_part || name[0] != '.' ||
+        name.substr(1, base.size()) != base || name[base.size() + 1] != '.')
+        return false;
+    std::string_view tail = name.substr(base.size() + 2);
+    return std::all_of(tail.begin(), tail.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the temporary files of the target that writers killed before
+// their rename left behind. A writer locks its temporary file for as long
+// as it writes it, so one that nobody locks is a dead writer's.
+void remove_dead_writers_files(const std::string& target) {
+    std::string folder = folder_of(target);
+    std::string base = base_of(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> left;
+    while (const dirent* entry = ::readdir(dir))
+        if (is_temporary_name(entry->d_name, base))
+            left.emplace_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : left) {
+        std::string path = folder + "/" + name;
+        Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info;
+        if (fd && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+    }
+}
+
 // Writes the bytes to a new file beside the target and renames it over the
 // target. Nothing changes when any step fails.
 bool replace_file(const std::string& target, std::string_view bytes, mode_t mode,
                   const struct stat* old) {
     std::string folder = folder_of(target);
-    std::string base = target.substr(target.rfind('/') + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";
+    std::string temp = folder + "/." + base_of(target) + ".XXXXXX";
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd)
         return false;
+    // Marks the file as a live writer's until it is closed for the rename
+    // (all under the file's lock) or the writer dies.
+    if (::flock(fd.get(), LOCK_EX) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
     bool written = ::fchmod(fd.get(), mode) == 0;
     if (written && old) {
         // Keeps the owner where we may (as the owner, or as root); not fatal.
@@ -217,6 +265,8 @@ bool ProfileFile::update(const std::function<void(IniDocument&)>& change) const 
             return false;
         before = std::move(*content);
     }
+
+    remove_dead_writers_files(target);
 
     IniDocument document(before);
     change(document);

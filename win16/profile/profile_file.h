@@ -10,8 +10,11 @@
 // - Writes are read-modify-write under an exclusive lock (flock on a lock
 //   file ".<NAME>.lock" beside the file, the name upper-cased so that every
 //   spelling of the name shares it, and never removed), and replace the file
-//   atomically: a temporary file in the same folder, written, flushed to the
-//   disk and renamed over the old one. A failed write leaves the old file.
+//   atomically: a temporary file ".<NAME>.XXXXXX" in the same folder,
+//   written, flushed to the disk and renamed over the old one. A failed write
+//   leaves the old file. A writer locks its temporary file while it lives;
+//   each write first removes the temporary files of the file that no one
+//   locks, which writers killed before their rename left behind.
 // - The Windows directory is created (owner-only) when missing. A new file
 //   is owner-only (0600); a replaced file keeps its permission bits, except
 //   that a file holding the screen-saver password loses every bit for group

@@ -2,6 +2,7 @@
 #include "core/trace.h"
 #include "menu/system_commands.h"
 #include "menu/system_menu.h"
+#include "text/text_limit.h"
 #include "window/activation.h"
 #include "window/create.h"
 #include "window/cursor.h"
@@ -26,7 +27,7 @@ WindowTree& tree() {
 }
 
 LRESULT set_text(Window& w, LPCSTR text) {
-    w.text = text ? text : "";
+    w.text = text::cut_text(text ? text : "");
     if ((w.style & WS_CAPTION) == WS_CAPTION)
         paint_frame(w.handle);
     return TRUE;
@@ -102,7 +103,7 @@ LRESULT default_proc(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-            w.text = cs->lpszName;
+            w.text = text::cut_text(cs->lpszName);
         return TRUE;
     }
     case WM_NCCALCSIZE: {

@@ -16,6 +16,8 @@ Window* WindowTree::find(HWND hwnd) {
 HWND WindowTree::add(std::unique_ptr<Window> w) {
     Window* raw = w.get();
     HWND hwnd = table_.add(std::move(w));
+    if (!hwnd)
+        return 0; // the table is full, and the window went with the refused slot
     // HWND_TOPMOST and HWND_NOTOPMOST must never name a window.
     while (hwnd == HWND_TOPMOST || hwnd == HWND_NOTOPMOST) {
         auto moved = std::move(*table_.get(hwnd));

@@ -46,6 +46,36 @@ void subtract_children(Window& w, Region& vis) {
             vis.subtract(c->window_rect.intersect(w.client_rect));
 }
 
+// True when some pixel of r lies in the region (without making the intersection).
+bool meets(const Region& region, const Rect& r) {
+    return std::any_of(region.rects().begin(), region.rects().end(),
+                       [&](const Rect& part) { return !part.intersect(r).empty(); });
+}
+
+// The own regions of the windows below parent, in one pass down the
+// z-order: free is what nothing above the children covers, and each child
+// takes from it what it covers. Windows that free does not reach are left
+// out, so the cost follows the windows that show, not all of them. Gives
+// what the children leave free.
+Region collect_own_regions(Window& parent, Region free, std::map<HWND, Region>& out) {
+    for (HWND h : parent.children) {
+        if (free.empty())
+            break;
+        Window* w = tree().find(h);
+        if (!w || !w->visible() || (!meets(free, w->window_rect) && !meets(free, w->client_rect)))
+            continue;
+        Region inside = free;
+        inside.intersect(w->client_rect);
+        Region vis = free;
+        vis.intersect(w->window_rect);
+        free.subtract(w->window_rect);
+        subtract_children(*w, vis);
+        out[h] = std::move(vis);
+        collect_own_regions(*w, std::move(inside), out);
+    }
+    return free;
+}
+
 // Position of a top-level window's band start: topmost windows come first.
 size_t band_end(const std::vector<HWND>& siblings) {
     size_t i = 0;
@@ -124,16 +154,6 @@ Region visible_region(Window& w, Area area) {
     return vis;
 }
 
-Region own_region(Window& w) {
-    if (tree().is_desktop(w))
-        return desktop_region();
-    if (!tree().shown(w))
-        return {};
-    Region vis = unobscured(w, w.window_rect, true);
-    subtract_children(w, vis);
-    return vis;
-}
-
 Region uncovered_region(Window& w) {
     if (tree().is_desktop(w) || !tree().shown(w))
         return {};
@@ -150,11 +170,8 @@ Region desktop_region() {
 
 std::map<HWND, Region> own_regions() {
     std::map<HWND, Region> out;
-    out[0] = desktop_region();
-    tree().walk([&](Window& w) {
-        if (w.visible())
-            out[w.handle] = own_region(w);
-    });
+    Region desktop = collect_own_regions(tree().desktop(), Region(screen_rect()), out);
+    out[0] = std::move(desktop);
     return out;
 }
 

@@ -23,14 +23,13 @@ enum class Area { Client, Whole };
 
 // Where w may draw: the clip of its device contexts.
 Region visible_region(Window& w, Area area);
-// The pixels that show w itself: what it may draw minus its children and
-// every sibling above, whatever the clip styles say.
-Region own_region(Window& w);
 // The pixels of w and its children that no other window covers.
 Region uncovered_region(Window& w);
 // The pixels that show the desktop.
 Region desktop_region();
-// own_region of every shown window, and the desktop's under handle 0.
+// The pixels that show each window itself: its uncovered region less its
+// children, whatever the clip styles say; the desktop's under handle 0. A
+// window that shows nothing may be left out.
 std::map<HWND, Region> own_regions();
 
 // True when a lies above b on the screen (they need not be siblings).

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -48,6 +49,9 @@ struct HostLinks {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Passwords pass through this process: no core dump of it, and no
+    // tracing by others of the same user.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     std::string line = command_line(argc, argv);
     bool run = win16::is_run_command(line);
 

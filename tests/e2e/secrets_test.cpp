@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -46,35 +48,51 @@ const std::string kTwoPrompts = "wait 100\nkey a\nwait 50\n" + kTypeHunter +
                                 "key Return\nwait 50\nkey Return\nwait 100\nkey b\nwait 50\n" +
                                 kTypeHunter + "key Escape\nwait 20000\n";
 
-// The bytes of the process's memory that it can read, region by region;
-// nothing when /proc/pid/mem cannot be read.
-std::optional<std::vector<std::string>> memory_of(int pid) {
+// How often each text stands in the memory the process can read; nothing
+// when /proc/pid/mem cannot be read. Regions beyond a gigabyte are left out:
+// they are a sanitizer's shadow, reserved but never holding the program's data.
+std::optional<std::map<std::string, size_t>> find_in_memory(int pid,
+                                                            const std::vector<std::string>& texts) {
+    constexpr unsigned long long largest = 1ull << 30;
+    constexpr size_t chunk = 1 << 20;
+    constexpr size_t overlap = 64; // longer than any text looked for
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
     if (!maps || mem < 0)
         return std::nullopt;
-    std::vector<std::string> regions;
-    bool any = false;
+    std::map<std::string, size_t> found;
+    bool read_any = false;
+    std::string bytes;
     for (std::string line; std::getline(maps, line);) {
         std::istringstream fields(line);
         std::string range, perms, offset, device, inode, name;
         fields >> range >> perms >> offset >> device >> inode >> name;
-        if (perms[0] != 'r' || name == "[vvar]" || name == "[vsyscall]" || name == "[vvar_vclock]")
-            continue;
         unsigned long long from = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
         unsigned long long to = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
-        std::string bytes(to - from, '\0');
-        ssize_t got = pread(mem, bytes.data(), bytes.size(), static_cast<off_t>(from));
-        if (got > 0) {
-            bytes.resize(static_cast<size_t>(got));
-            regions.push_back(std::move(bytes));
-            any = true;
+        if (perms[0] != 'r' || to - from > largest || name == "[vvar]" || name == "[vsyscall]" ||
+            name == "[vvar_vclock]")
+            continue;
+        for (unsigned long long at = from; at < to; at += chunk) {
+            size_t size =
+                static_cast<size_t>(std::min<unsigned long long>(chunk + overlap, to - at));
+            bytes.resize(size);
+            ssize_t got = pread(mem, bytes.data(), size, static_cast<off_t>(at));
+            if (got <= 0)
+                break;
+            read_any = true;
+            // A text that starts in the overlap is counted with the next chunk.
+            size_t starts = std::min<size_t>(static_cast<size_t>(got), chunk);
+            std::string_view view(bytes.data(), static_cast<size_t>(got));
+            for (const std::string& text : texts)
+                for (size_t pos = view.find(text); pos != std::string_view::npos && pos < starts;
+                     pos = view.find(text, pos + 1))
+                    ++found[text];
         }
     }
     close(mem);
-    if (!any)
+    if (!read_any)
         return std::nullopt;
-    return regions;
+    return found;
 }
 
 // Once both prompts are gone and the saver runs on, held by the pipe, its
@@ -83,7 +101,15 @@ std::optional<std::vector<std::string>> memory_of(int pid) {
 TEST(Secrets, MemoryOfTheRunningSaverHoldsNoPasswordOnceThePromptsAreGone) {
     TempWindowsDir windir;
     windir.write("control.ini", kProtectedIni);
-    std::optional<std::vector<std::string>> memory;
+    // "hunter" is stored as "HUNTEW".
+    const std::vector<std::string> secrets = {"hunter", "HUNTER", "HUNTEW", "SECREQ"};
+    // The layer's copy of the Windows directory's name, on its heap beside
+    // the one in the environment, shows that the search reaches the heap.
+    const std::string in_environment = "WIN16_WINDIR=" + windir.path();
+    std::vector<std::string> texts = secrets;
+    texts.push_back(windir.path());
+    texts.push_back(in_environment);
+    std::optional<std::map<std::string, size_t>> found;
     int prompts_ended = 0;
     RunResult run =
         run_paced({.args = {"/s"}, .script = kTwoPrompts, .windir = windir.path()},
@@ -91,21 +117,15 @@ TEST(Secrets, MemoryOfTheRunningSaverHoldsNoPasswordOnceThePromptsAreGone) {
                       if (!starts_with(line, "DialogBox(1, 2001, 2, ") || ++prompts_ended != 2)
                           return;
                       pipe.wait_until_held();
-                      memory = memory_of(pipe.pid());
+                      found = find_in_memory(pipe.pid(), texts);
                   });
     ASSERT_EQ(run.exit_code, kStillRunning) << run.err;
     ASSERT_EQ(prompts_ended, 2);
-    if (!memory)
+    if (!found)
         GTEST_SKIP() << "the saver's memory cannot be read here (it takes root)";
-    // "hunter" is stored as "HUNTEW".
-    for (const char* secret : {"hunter", "HUNTER", "HUNTEW", "SECREQ"}) {
-        size_t found = 0;
-        for (const std::string& region : *memory)
-            for (size_t at = region.find(secret); at != std::string::npos;
-                 at = region.find(secret, at + 1))
-                ++found;
-        EXPECT_EQ(found, 0u) << secret;
-    }
+    EXPECT_GT((*found)[windir.path()], (*found)[in_environment]);
+    for (const std::string& secret : secrets)
+        EXPECT_EQ((*found)[secret], 0u) << secret;
 }
 
 // A process that may not be dumped has its /proc entries owned by root,

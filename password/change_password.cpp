@@ -48,6 +48,7 @@ static BOOL OnInitDialog(HWND hDlg) {
     PostMessage(hwndRetypeField, EM_LIMITTEXT, PASSWORD_MAX_CHARS, 0L);
 
     nStored = ReadStoredPassword(StoredPassword);
+    ChangingMode = StoredPassword[0] != '\0';
     LoadString(SaverInstance, IDS_PASSWORD_NOT_SAVED, PasswordNotSavedText,
                sizeof(PasswordNotSavedText));
 
@@ -60,7 +61,6 @@ static BOOL OnInitDialog(HWND hDlg) {
         EndDialog(hDlg, 0);
         return FALSE;
     }
-    ChangingMode = StoredPassword[0] != '\0';
     if (IsChangingMode()) {
         EnableNewFields(FALSE);
         SetFocus(hwndOldField);

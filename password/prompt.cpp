@@ -25,12 +25,11 @@ static BOOL IsKeyListed(LPCSTR lpszSection, LPCSTR lpszKey) {
     return FALSE;
 }
 
-// The protection flag, read at each attempt. A read that fails gives its
-// default, so the default is what the start read: a saver that started
-// protected stays so when the file cannot be read any more, and a 0 written
-// since still turns protection off. A saver that started unprotected asks
-// again with 1 as default before it takes a 0 it may not have read, and takes
-// a key that neither read could get at for protection.
+// The protection flag, read at each attempt, so that protection turned off
+// by setup meanwhile counts. A failed read gives its default, so the default
+// is what the start read: a saver that started protected stays so when the
+// file can no longer be read. A 0 that may be a default counts only when a
+// read with 1 as default gives 0 too, or when the section lists no flag.
 static BOOL IsProtected(void) {
     UINT wFlag;
 

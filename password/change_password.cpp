@@ -1,6 +1,7 @@
 // Change-password dialog: sets, changes or clears the screen-saver password.
 #include "password/change_password.h"
 
+#include "password/stored.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/entry.h"
@@ -15,9 +16,13 @@ static HWND hwndOldField, hwndNewField, hwndRetypeField, hwndOk;
 static HWND hwndOldLabel, hwndNewLabel, hwndRetypeLabel;
 
 static char PasswordNotSavedText[255];
+static char PasswordNotReadText[255];
+
+// Fixed when the dialog opens, by whether a password is stored.
+static BOOL ChangingMode;
 
 static BOOL IsChangingMode(void) {
-    return StoredPassword[0] != '\0';
+    return ChangingMode;
 }
 
 static void EnableNewFields(BOOL fEnable) {
@@ -28,6 +33,8 @@ static void EnableNewFields(BOOL fEnable) {
 }
 
 static BOOL OnInitDialog(HWND hDlg) {
+    STOREDPASSWORD nStored;
+
     hwndOldField = GetDlgItem(hDlg, IDC_OLD_FIELD);
     hwndNewField = GetDlgItem(hDlg, IDC_NEW_FIELD);
     hwndRetypeField = GetDlgItem(hDlg, IDC_RETYPE_FIELD);
@@ -40,11 +47,20 @@ static BOOL OnInitDialog(HWND hDlg) {
     PostMessage(hwndNewField, EM_LIMITTEXT, PASSWORD_MAX_CHARS, 0L);
     PostMessage(hwndRetypeField, EM_LIMITTEXT, PASSWORD_MAX_CHARS, 0L);
 
-    GetPrivateProfileString(PasswordSectionName, PasswordKeyName, "", StoredPassword,
-                            sizeof(StoredPassword), IniFileName);
+    nStored = ReadStoredPassword(StoredPassword);
+    ChangingMode = StoredPassword[0] != '\0';
     LoadString(SaverInstance, IDS_PASSWORD_NOT_SAVED, PasswordNotSavedText,
                sizeof(PasswordNotSavedText));
 
+    // A password that cannot be read is not "no password": setting one now
+    // would replace it without the old one.
+    if (nStored == StoredUnreadable) {
+        LoadString(SaverInstance, IDS_PASSWORD_NOT_READ, PasswordNotReadText,
+                   sizeof(PasswordNotReadText));
+        MessageBox(hDlg, PasswordNotReadText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
+        EndDialog(hDlg, 0);
+        return FALSE;
+    }
     if (IsChangingMode()) {
         EnableNewFields(FALSE);
         SetFocus(hwndOldField);
@@ -63,19 +79,11 @@ static void ClearField(HWND hDlg, INT nId) {
 }
 
 // The password reaches the file before the dialog ends, so that a failed
-// write can be said and the dialog stays open.
-static BOOL OnOk(HWND hDlg) {
-    char szOld[PASSWORD_BUFFER];
-    char szNew[PASSWORD_BUFFER];
-    char szRetype[PASSWORD_BUFFER];
-
-    GetDlgItemText(hDlg, IDC_OLD_FIELD, szOld, sizeof(szOld));
-    GetDlgItemText(hDlg, IDC_NEW_FIELD, szNew, sizeof(szNew));
-    GetDlgItemText(hDlg, IDC_RETYPE_FIELD, szRetype, sizeof(szRetype));
-
+// write can be said and the dialog stays open. FALSE keeps it open.
+static BOOL SaveNewPassword(HWND hDlg, LPSTR lpszOld, LPSTR lpszNew, LPCSTR lpszRetype) {
     if (IsChangingMode()) {
-        EncodePassword(szOld);
-        if (lstrcmpi(szOld, StoredPassword) != 0) {
+        EncodePassword(lpszOld);
+        if (lstrcmpi(lpszOld, StoredPassword) != 0) {
             MessageBox(hDlg, WrongOldPasswordText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
             ClearField(hDlg, IDC_NEW_FIELD);
             ClearField(hDlg, IDC_RETYPE_FIELD);
@@ -85,7 +93,7 @@ static BOOL OnOk(HWND hDlg) {
         }
     }
 
-    if (lstrcmpi(szNew, szRetype) != 0) {
+    if (lstrcmpi(lpszNew, lpszRetype) != 0) {
         MessageBox(hDlg, MismatchText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
         ClearField(hDlg, IDC_NEW_FIELD);
         ClearField(hDlg, IDC_RETYPE_FIELD);
@@ -93,8 +101,8 @@ static BOOL OnOk(HWND hDlg) {
         return FALSE;
     }
 
-    EncodePassword(szNew);
-    if (!WritePrivateProfileString(PasswordSectionName, PasswordKeyName, szNew, IniFileName)) {
+    EncodePassword(lpszNew);
+    if (!WritePrivateProfileString(PasswordSectionName, PasswordKeyName, lpszNew, IniFileName)) {
         MessageBox(hDlg, PasswordNotSavedText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
         return FALSE;
     }
@@ -102,6 +110,22 @@ static BOOL OnOk(HWND hDlg) {
     if (HelpStarted)
         WinHelp(hDlg, PasswordHelpFileName, HELP_QUIT, 0L);
     return TRUE;
+}
+
+static BOOL OnOk(HWND hDlg) {
+    char szOld[PASSWORD_BUFFER];
+    char szNew[PASSWORD_BUFFER];
+    char szRetype[PASSWORD_BUFFER];
+    BOOL fSaved;
+
+    GetDlgItemText(hDlg, IDC_OLD_FIELD, szOld, sizeof(szOld));
+    GetDlgItemText(hDlg, IDC_NEW_FIELD, szNew, sizeof(szNew));
+    GetDlgItemText(hDlg, IDC_RETYPE_FIELD, szRetype, sizeof(szRetype));
+    fSaved = SaveNewPassword(hDlg, szOld, szNew, szRetype);
+    WipePassword(szOld, sizeof(szOld));
+    WipePassword(szNew, sizeof(szNew));
+    WipePassword(szRetype, sizeof(szRetype));
+    return fSaved;
 }
 
 static void OnHelp(HWND hDlg) {
@@ -115,18 +139,22 @@ static void OnOldFieldChanged(HWND hDlg) {
 
     GetDlgItemText(hDlg, IDC_OLD_FIELD, szOld, sizeof(szOld));
     EnableNewFields(szOld[0] != '\0');
+    WipePassword(szOld, sizeof(szOld));
 }
 
 static void OnNewFieldChanged(HWND hDlg) {
     char szNew[PASSWORD_BUFFER];
+    BOOL fEmpty;
 
     GetDlgItemText(hDlg, IDC_NEW_FIELD, szNew, sizeof(szNew));
+    fEmpty = szNew[0] == '\0';
+    WipePassword(szNew, sizeof(szNew));
     if (IsChangingMode()) {
         EnableWindow(hwndOk, TRUE);
         return;
     }
-    SendMessage(hDlg, DM_SETDEFID, szNew[0] ? IDOK : IDCANCEL, 0L);
-    EnableWindow(hwndOk, szNew[0] != '\0');
+    SendMessage(hDlg, DM_SETDEFID, fEmpty ? IDCANCEL : IDOK, 0L);
+    EnableWindow(hwndOk, !fEmpty);
 }
 
 BOOL CALLBACK DLGCHANGEPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -146,6 +174,11 @@ BOOL CALLBACK DLGCHANGEPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM l
         case IDC_NEW_FIELD: OnNewFieldChanged(hDlg); return FALSE;
         case IDC_PASSWORD_HELP: OnHelp(hDlg); return FALSE;
         }
+        return FALSE;
+
+    case WM_DESTROY:
+        // However the dialog ends, the stored password goes with it.
+        WipePassword(StoredPassword, sizeof(StoredPassword));
         return FALSE;
     }
 

@@ -2,6 +2,7 @@
 #include "password/prompt.h"
 
 #include "password/encode.h"
+#include "password/stored.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "shell/entry.h"
@@ -10,13 +11,48 @@
 BOOL NoticeShowing;
 BOOL NoticeEnding;
 
+#define KEY_LIST_SIZE 256
+
+// Whether the key is in the section's key list, read with GetPrivateProfileString.
+static BOOL IsKeyListed(LPCSTR lpszSection, LPCSTR lpszKey) {
+    char szKeys[KEY_LIST_SIZE];
+    LPCSTR lpsz;
+
+    GetPrivateProfileString(lpszSection, NULL, "", szKeys, sizeof(szKeys), IniFileName);
+    for (lpsz = szKeys; *lpsz; lpsz += lstrlen(lpsz) + 1)
+        if (lstrcmpi(lpsz, lpszKey) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+// The protection flag, read at each attempt, so that protection turned off
+// by setup meanwhile counts. A failed read gives its default, so the default
+// is what the start read: a saver that started protected stays so when the
+// file can no longer be read. A 0 that may be a default counts only when a
+// read with 1 as default gives 0 too, or when the section lists no flag.
+static BOOL IsProtected(void) {
+    UINT wFlag;
+
+    // A name that did not load names no key: nothing says protection is off.
+    if (!SectionName[0] || !ProtectedKeyName[0] || !IniFileName[0])
+        return TRUE;
+    wFlag = GetPrivateProfileInt(SectionName, ProtectedKeyName, (INT)SaverSettings.fPWProtected,
+                                 IniFileName);
+    if (wFlag || SaverSettings.fPWProtected)
+        return wFlag != 0;
+    wFlag = GetPrivateProfileInt(SectionName, ProtectedKeyName, 1, IniFileName);
+    if (wFlag != 1)
+        return wFlag != 0;
+    return IsKeyListed(SectionName, ProtectedKeyName);
+}
+
 BOOL VerifyPasswordOnClose(HWND hwnd) {
     HINSTANCE hInstance;
     FARPROC lpfnPrompt;
     INT nResult;
 
     hInstance = (HINSTANCE)GetWindowWord(hwnd, GWW_HINSTANCE);
-    if (!GetPrivateProfileInt(SectionName, ProtectedKeyName, 0, IniFileName))
+    if (!IsProtected())
         return TRUE;
     lpfnPrompt = MakeProcInstance((FARPROC)DLGGETPASSWORD, hInstance);
     if (!lpfnPrompt)
@@ -62,15 +98,34 @@ static void ShowWrongPasswordNotice(HWND hDlg) {
     NoticeShowing = FALSE;
 }
 
+// Whether the typed text opens the saver. A missing key is no password only
+// where the file can be read: a protected saver's own section then lists its
+// flag. A password that cannot be read matches nothing.
+static BOOL IsRightPassword(LPSTR lpszTyped) {
+    char szStored[PASSWORD_BUFFER];
+    STOREDPASSWORD nStored;
+    BOOL fRight;
+
+    nStored = ReadStoredPassword(szStored);
+    EncodePassword(lpszTyped);
+    if (nStored == StoredFound ||
+        (nStored == StoredMissing && IsKeyListed(SectionName, ProtectedKeyName)))
+        fRight = lstrcmpi(szStored, lpszTyped) == 0;
+    else
+        fRight = FALSE;
+    WipePassword(szStored, sizeof(szStored));
+    return fRight;
+}
+
 static BOOL OnPromptOk(HWND hDlg) {
     char szTyped[PASSWORD_BUFFER];
-    char szStored[PASSWORD_BUFFER];
+    BOOL fRight;
 
+    szTyped[0] = '\0';
     GetDlgItemText(hDlg, IDC_PASSWORD_FIELD, szTyped, sizeof(szTyped));
-    GetPrivateProfileString(PasswordSectionName, PasswordKeyName, "", szStored, sizeof(szStored),
-                            IniFileName);
-    EncodePassword(szTyped);
-    if (lstrcmpi(szStored, szTyped) == 0) {
+    fRight = IsRightPassword(szTyped);
+    WipePassword(szTyped, sizeof(szTyped));
+    if (fRight) {
         EndDialog(hDlg, 1);
         return TRUE;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,11 +15,14 @@ struct RunOptions {
     std::string windir;            // the Windows directory (control.ini)
     int width = 640;
     int height = 480;
-    long long clock = 1700000000;           // calendar seconds at the start
-    std::map<std::string, std::string> env; // more WIN16_* settings, e.g. WIN16_FAIL
-    std::string program = {};               // "": the built zorvane; else e.g. an installed copy
-    std::vector<std::string> launcher = {}; // a command that starts the program, e.g. a script
-    std::string cwd = {};                   // where it starts ("": where the test runs)
+    long long clock = 1700000000;                // calendar seconds at the start
+    std::map<std::string, std::string> env = {}; // more WIN16_* settings, e.g. WIN16_FAIL
+    std::string program = {};                    // "": the built zorvane; else an installed copy
+    std::vector<std::string> launcher = {};      // a command that starts the program, e.g. a script
+    std::string cwd = {};                        // where it starts ("": where the test runs)
+    int uid = -1;                                // run as this user (tests running as root)...
+    int gid = -1;                                // ... and group; -1: as the test
+    std::function<void(int pid)> started = {};   // told the program's process id once it runs
 };
 
 struct RunResult {
@@ -28,6 +32,7 @@ struct RunResult {
     std::vector<std::string> trace; // the trace, one line each
 };
 
+// Safe to call from several threads at once.
 RunResult run_zorvane(const RunOptions& options);
 
 // An RGB picture read back from a PNG screenshot.

@@ -38,6 +38,8 @@ const ProgramString program_strings[] = {
            "to, and then try again."},
     {1011, "The password could not be saved.\n\nCheck that the Windows directory can be written "
            "to, and then try again."},
+    {1012, "The password could not be read, so it cannot be changed.\n\nCheck that the Windows "
+           "directory can be read, and then try again."},
 };
 
 std::string Load(HINSTANCE instance, UINT id, INT size, INT* length = nullptr) {
@@ -86,7 +88,7 @@ TEST(LoadString, CutsToTheBufferLessOneAndTerminates) {
 
 TEST(LoadString, MissingStringsAndBadArgumentsGiveNothing) {
     // Ids outside the table, in its blocks and beyond them, and other instances.
-    for (UINT id : {UINT{0}, UINT{999}, UINT{1012}, UINT{1023}, UINT{2003}, UINT{65535}}) {
+    for (UINT id : {UINT{0}, UINT{999}, UINT{1013}, UINT{1023}, UINT{2003}, UINT{65535}}) {
         INT length = -1;
         EXPECT_EQ(Load(program_instance(), id, 40, &length), "") << id;
         EXPECT_EQ(length, 0) << id;

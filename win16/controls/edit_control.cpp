@@ -29,8 +29,11 @@ EditControl::EditControl(HWND hwnd, const CREATESTRUCT& create)
     }
     // The text of CreateWindow, without notifications: the parent does not
     // know this window yet. A text beyond the capacity leaves the edit empty.
-    if (create.lpszName && !IS_INTRESOURCE(create.lpszName))
-        text_.assign(EditText::convert(create.lpszName, case_of(create.style)));
+    if (create.lpszName && !IS_INTRESOURCE(create.lpszName)) {
+        WipedString text = EditText::convert(create.lpszName, case_of(create.style));
+        text_.assign(text);
+        wipe(text);
+    }
 }
 
 DWORD EditControl::style() const {
@@ -44,14 +47,19 @@ EditText::Case EditControl::case_of(DWORD style) {
 }
 
 std::string EditControl::shown() const {
-    return is_password() ? std::string(text_.size(), password_char_) : text_.text();
+    return is_password() ? std::string(text_.size(), password_char_)
+                         : std::string(std::string_view(text_.text()));
 }
 
+// A password field shows only its length: its text is never copied here.
 std::string EditControl::shown_after(std::string_view replacement) const {
-    std::string after = text_.text();
-    after.replace(text_.selection_start(), text_.selection_end() - text_.selection_start(),
-                  replacement);
-    return is_password() ? std::string(after.size(), password_char_) : after;
+    size_t start = text_.selection_start();
+    size_t end = text_.selection_end();
+    if (is_password())
+        return std::string(text_.size() - (end - start) + replacement.size(), password_char_);
+    std::string after(std::string_view(text_.text()));
+    after.replace(start, end - start, replacement);
+    return after;
 }
 
 // Without ES_AUTOHSCROLL the text must fit in the field: the longest start
@@ -73,7 +81,7 @@ size_t EditControl::fitting(std::string_view text, size_t most) const {
 // Typed, pasted or EM_REPLACESEL text in place of the selection: as much
 // of it as the limit and the field let in, EN_MAXTEXT when some stays out.
 void EditControl::insert(std::string_view typed) {
-    std::string text = EditText::convert(typed, text_case());
+    WipedString text = EditText::convert(typed, text_case());
     size_t n = fitting(text, std::min(text.size(), text_.room()));
     bool refused = n < text.size();
     // Text that cannot go in at all leaves the selection as it was.
@@ -82,6 +90,7 @@ void EditControl::insert(std::string_view typed) {
         text_.replace_selection(std::string_view(text).substr(0, n));
         modified_ = true;
     }
+    wipe(text);
     if (refused)
         notify(EN_MAXTEXT);
     if (changes && alive())
@@ -142,7 +151,10 @@ void EditControl::notify(WORD code) {
 // As in Windows 3.1, WM_SETTEXT is not held to the limit, clears the
 // modified flag and tells the parent of the change like typing does.
 LRESULT EditControl::set_text(LPCSTR text) {
-    if (!text_.assign(EditText::convert(text ? text : "", text_case()))) {
+    WipedString converted = EditText::convert(text ? text : "", text_case());
+    bool assigned = text_.assign(converted);
+    wipe(converted);
+    if (!assigned) {
         notify(EN_ERRSPACE);
         return FALSE;
     }

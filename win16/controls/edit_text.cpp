@@ -21,7 +21,15 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Room that a password outgrows only by being long: text kept in the string
+// object itself would stay behind there when it moves out.
+constexpr size_t initial_room = 32;
+
 } // namespace
+
+EditText::EditText() {
+    text_.reserve(initial_room);
+}
 
 std::string_view EditText::selection() const {
     return std::string_view(text_).substr(selection_start(), selection_end() - selection_start());
@@ -107,8 +115,8 @@ std::pair<size_t, size_t> EditText::word_at(std::string_view text, size_t pos) {
     return {start, end};
 }
 
-std::string EditText::convert(std::string_view text, Case c) {
-    std::string out(text);
+WipedString EditText::convert(std::string_view text, Case c) {
+    WipedString out(text);
     if (c == Case::Keep)
         return out;
     for (char& ch : out) {

@@ -3,8 +3,12 @@
 //
 // The selection runs from the anchor to the caret, which is its moving end;
 // an empty selection is just the caret.
+//
+// The text may be a password: every byte of storage it has held is zeroed
+// when let go, and the edit's own storage when the edit goes.
 #pragma once
 
+#include "core/wipe.h"
 #include "text/text_limit.h"
 
 #include <cstddef>
@@ -25,7 +29,12 @@ class EditText {
 
     enum class Case { Keep, Upper, Lower };
 
-    const std::string& text() const { return text_; }
+    EditText();
+    ~EditText() { wipe(text_); }
+    EditText(const EditText&) = delete;
+    EditText& operator=(const EditText&) = delete;
+
+    const WipedString& text() const { return text_; }
     size_t size() const { return text_.size(); }
     size_t caret() const { return caret_; }
     size_t anchor() const { return anchor_; }
@@ -60,10 +69,10 @@ class EditText {
     static size_t word_right(std::string_view text, size_t pos);
     // The word that the character at pos belongs to (the last one at the end).
     static std::pair<size_t, size_t> word_at(std::string_view text, size_t pos);
-    static std::string convert(std::string_view text, Case c);
+    static WipedString convert(std::string_view text, Case c);
 
   private:
-    std::string text_;
+    WipedString text_;
     size_t anchor_ = 0;
     size_t caret_ = 0;
     size_t limit_ = default_limit;

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace win16::trace {
 namespace {
@@ -22,12 +25,30 @@ State& state() {
     return s;
 }
 
+// The trace is the user's alone: a new file is made owner-only, and a file
+// that was there is made so before this run's lines go in.
+FILE* open_owner_only(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0 &&
+        ::fchmod(fd, info.st_mode & 0700) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, "w");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 FILE* trace_file() {
     State& s = state();
     if (!s.file_opened) {
         s.file_opened = true;
         if (!config().trace.empty())
-            s.file = std::fopen(config().trace.c_str(), "w");
+            s.file = open_owner_only(config().trace);
     }
     return s.file;
 }

@@ -53,24 +53,25 @@ std::string_view IniDocument::trim(std::string_view text) {
 IniDocument::IniDocument(std::string_view bytes) {
     size_t at = 0;
     while (at < bytes.size()) {
+        // Each line is made in its place: no copy of it is left on the way.
+        Line& line = lines_.emplace_back();
         size_t brk = bytes.find_first_of("\r\n", at);
         if (brk == std::string_view::npos) {
-            lines_.push_back(parse_line(std::string(bytes.substr(at)), ""));
+            line.text.assign(bytes.substr(at));
+            classify(line);
             break;
         }
         size_t next = brk + 1;
         if (bytes[brk] == '\r' && next < bytes.size() && bytes[next] == '\n')
             ++next;
-        lines_.push_back(parse_line(std::string(bytes.substr(at, brk - at)),
-                                    std::string(bytes.substr(brk, next - brk))));
+        line.text.assign(bytes.substr(at, brk - at));
+        line.ending.assign(bytes.substr(brk, next - brk));
+        classify(line);
         at = next;
     }
 }
 
-IniDocument::Line IniDocument::parse_line(std::string text, std::string ending) {
-    Line line;
-    line.text = std::move(text);
-    line.ending = std::move(ending);
+void IniDocument::classify(Line& line) {
     std::string_view view(line.text);
     std::string_view trimmed = trim(view);
     size_t start = static_cast<size_t>(trimmed.data() - view.data());
@@ -78,6 +79,8 @@ IniDocument::Line IniDocument::parse_line(std::string text, std::string ending) 
         begin = static_cast<size_t>(part.data() - view.data());
         end = begin + part.size();
     };
+    line.kind = Kind::Other;
+    line.name_begin = line.name_end = line.value_begin = line.value_end = 0;
     if (trimmed.empty()) {
         line.kind = Kind::Blank;
     } else if (trimmed.front() == ';') {
@@ -91,10 +94,7 @@ IniDocument::Line IniDocument::parse_line(std::string text, std::string ending) 
         line.kind = Kind::Key;
         range_of(trim(view.substr(0, equals)), line.name_begin, line.name_end);
         range_of(trim(view.substr(equals + 1)), line.value_begin, line.value_end);
-    } else {
-        line.kind = Kind::Other;
     }
-    return line;
 }
 
 std::string IniDocument::serialise() const {
@@ -149,18 +149,28 @@ size_t IniDocument::find_key(size_t header, std::string_view key) const {
     return end;
 }
 
-std::optional<std::string> IniDocument::value(std::string_view section,
-                                              std::string_view key) const {
+size_t IniDocument::find_value(std::string_view section, std::string_view key) const {
     size_t header = find_section(section);
     if (header == lines_.size())
-        return std::nullopt;
+        return lines_.size();
     size_t at = find_key(header, key);
-    if (at == section_end(header))
+    return at == section_end(header) ? lines_.size() : at;
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section,
+                                              std::string_view key) const {
+    size_t at = find_value(section, key);
+    if (at == lines_.size())
         return std::nullopt;
     std::string_view raw = lines_[at].raw_value();
     if (enclosed_in_quotes(raw))
         raw = raw.substr(1, raw.size() - 2);
-    return std::string(raw);
+    // Made where the caller gets it, with no temporary copy of it on the way.
+    return std::optional<std::string>(std::in_place, raw);
+}
+
+bool IniDocument::has_value(std::string_view section, std::string_view key) const {
+    return find_value(section, key) != lines_.size();
 }
 
 std::vector<std::string> IniDocument::keys(std::string_view section) const {
@@ -198,31 +208,44 @@ bool IniDocument::valid_value(std::string_view value) {
     return !has_any_of(value, line_breaks);
 }
 
-std::string IniDocument::encode_value(std::string_view value) {
+void IniDocument::append_value(WipedString& text, std::string_view value) {
     bool loses_bytes = !value.empty() && (is_blank(value.front()) || is_blank(value.back()) ||
                                           enclosed_in_quotes(value));
     if (loses_bytes)
-        return '"' + std::string(value) + '"';
-    return std::string(value);
+        text += '"';
+    text += value;
+    if (loses_bytes)
+        text += '"';
 }
 
-void IniDocument::insert_line(size_t at, std::string text) {
-    std::string ending(dominant_ending());
+IniDocument::Line& IniDocument::insert_line(size_t at) {
+    WipedString ending(dominant_ending());
     // A last line without an end of line needs one before a line can follow it.
     if (at > 0 && lines_[at - 1].ending.empty())
         lines_[at - 1].ending = ending;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                  parse_line(std::move(text), std::move(ending)));
+    Line& line = *lines_.emplace(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+    line.ending = std::move(ending);
+    return line;
 }
 
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
-    std::string encoded = encode_value(value);
+    auto add_key_line = [&](size_t at) {
+        Line& line = insert_line(at);
+        line.text.append(key);
+        line.text += '=';
+        append_value(line.text, value);
+        classify(line);
+    };
     size_t header = find_section(section);
     if (header == lines_.size()) {
         if (!lines_.empty() && lines_.back().kind != Kind::Blank)
-            insert_line(lines_.size(), "");
-        insert_line(lines_.size(), '[' + std::string(section) + ']');
-        insert_line(lines_.size(), std::string(key) + '=' + encoded);
+            classify(insert_line(lines_.size()));
+        Line& header_line = insert_line(lines_.size());
+        header_line.text += '[';
+        header_line.text.append(section);
+        header_line.text += ']';
+        classify(header_line);
+        add_key_line(lines_.size());
         return;
     }
     size_t end = section_end(header);
@@ -233,15 +256,16 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
         size_t keep = line.text.find('=') + 1;
         if (line.value_end > line.value_begin)
             keep = line.value_begin;
-        std::string text = line.text.substr(0, keep) + encoded;
-        line = parse_line(std::move(text), std::move(line.ending));
+        line.text.resize(keep);
+        append_value(line.text, value);
+        classify(line);
         return;
     }
     size_t last_key = header;
     for (size_t i = header + 1; i < end; ++i)
         if (lines_[i].kind == Kind::Key)
             last_key = i;
-    insert_line(last_key + 1, std::string(key) + '=' + encoded);
+    add_key_line(last_key + 1);
 }
 
 bool IniDocument::remove_key(std::string_view section, std::string_view key) {

@@ -21,7 +21,12 @@
 //   was, a value that would otherwise lose bytes on reading (surrounding
 //   blanks, or a pair of enclosing quotes of its own) is written inside one
 //   more pair of double quotes.
+//
+// The file holds the screen-saver password, so every byte of it that the
+// document keeps is zeroed when let go (core/wipe.h).
 #pragma once
+
+#include "core/wipe.h"
 
 #include <cstddef>
 #include <optional>
@@ -36,8 +41,8 @@ class IniDocument {
     enum class Kind { Blank, Comment, Section, Key, Other };
 
     struct Line {
-        std::string text;   // the line's bytes without its end of line
-        std::string ending; // "", "\n", "\r\n" or "\r"
+        WipedString text;   // the line's bytes without its end of line
+        WipedString ending; // "", "\n", "\r\n" or "\r"
         Kind kind = Kind::Other;
         size_t name_begin = 0; // the section or key name, blanks trimmed
         size_t name_end = 0;
@@ -55,14 +60,19 @@ class IniDocument {
     IniDocument() = default;
     explicit IniDocument(std::string_view bytes);
 
-    // The file's bytes: every line and its end of line, in order.
+    // The file's bytes: every line and its end of line, in order. The
+    // caller wipes them once used.
     std::string serialise() const;
 
-    const std::vector<Line>& lines() const { return lines_; }
+    using Lines = std::vector<Line, WipingAllocator<Line>>;
+    const Lines& lines() const { return lines_; }
 
     // The value of the first matching key of the first matching section,
-    // quotes stripped; nothing when the section or the key is missing.
+    // quotes stripped; nothing when the section or the key is missing. The
+    // caller wipes it once used.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // Whether that key is there, without a copy of its value.
+    bool has_value(std::string_view section, std::string_view key) const;
 
     // The names of the keys of the first matching section, each once, in
     // file order and with the spelling of their first line; empty names left out.
@@ -96,17 +106,22 @@ class IniDocument {
     static std::string_view trim(std::string_view text);
 
   private:
-    static Line parse_line(std::string text, std::string ending);
-    static std::string encode_value(std::string_view value);
+    // Sets the kind and the name and value ranges from the line's text.
+    static void classify(Line& line);
+    // The value as written: in quotes where reading would lose bytes of it.
+    static void append_value(WipedString& text, std::string_view value);
+    // The index of the value's key line, or lines_.size().
+    size_t find_value(std::string_view section, std::string_view key) const;
 
     // Index of the first matching section header; lines_.size() if none.
     size_t find_section(std::string_view section) const;
     // One past the last line of the section whose header is at `header`.
     size_t section_end(size_t header) const;
     size_t find_key(size_t header, std::string_view key) const;
-    void insert_line(size_t at, std::string text);
+    // A new line at `at` whose text the caller fills in, then classifies.
+    Line& insert_line(size_t at);
 
-    std::vector<Line> lines_;
+    Lines lines_;
 };
 
 } // namespace win16::profile

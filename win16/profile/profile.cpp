@@ -23,9 +23,10 @@
 //
 // The screen-saver password (key "Password" of section "ScreenSaver") never
 // reaches the trace: its value is written "***" (quoted) and the buffer it is read
-// into is marked secret.
+// into is marked secret. Every copy of a value read here is wiped once used.
 #include "core/faults.h"
 #include "core/trace.h"
+#include "core/wipe.h"
 #include "profile/ini_document.h"
 #include "profile/profile_file.h"
 #include "text/ansi.h"
@@ -111,7 +112,10 @@ INT read_string(LPCSTR section, LPCSTR key, LPCSTR fallback, LPSTR buffer, INT s
             file ? file->read().keys(name_arg(section)) : std::vector<std::string>(), buffer, size);
     }
     std::optional<std::string> value = read_value(section, key, filename);
-    return copy_out(value ? std::string_view(*value) : fallback_text, buffer, size);
+    INT count = copy_out(value ? std::string_view(*value) : fallback_text, buffer, size);
+    if (value)
+        wipe(*value);
+    return count;
 }
 
 // Windows 3.1's reading of a number: blanks, an optional minus, digits; 16 bits.
@@ -161,8 +165,10 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, INT nDefa
     UINT result = static_cast<UINT>(nDefault);
     if (!faults::should_fail("GetPrivateProfileInt")) {
         std::optional<std::string> value = read_value(lpszSection, lpszEntry, lpszFilename);
-        if (value)
-            result = parse_uint(value->c_str());
+        if (value) {
+            result = parse_uint(*value);
+            wipe(*value);
+        }
     }
     if (is_password(lpszSection, lpszEntry)) {
         call.result(trace::Secret{});

@@ -43,18 +43,23 @@ class Fd {
     int fd_;
 };
 
-std::optional<std::string> read_all(int fd) {
-    std::string content;
-    char chunk[65536];
+// Read straight into the content, which is wiped when let go: the file holds
+// the password.
+std::optional<WipedString> read_all(int fd, size_t expected) {
+    constexpr size_t chunk = 4096;
+    std::optional<WipedString> content(std::in_place);
+    content->reserve(expected + chunk);
     for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        size_t had = content->size();
+        content->resize(had + chunk);
+        ssize_t got = ::read(fd, content->data() + had, chunk);
+        content->resize(had + static_cast<size_t>(got > 0 ? got : 0));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return std::nullopt;
         if (got == 0)
             return content;
-        content.append(chunk, static_cast<size_t>(got));
     }
 }
 
@@ -71,12 +76,12 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 // The content of a regular file; nothing when it cannot be read.
-std::optional<std::string> read_file(const std::string& path) {
+std::optional<WipedString> read_file(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info;
     if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return read_all(fd.get());
+    return read_all(fd.get(), static_cast<size_t>(info.st_size));
 }
 
 // Creates the folder and its missing parents, owner-only.
@@ -202,7 +207,7 @@ std::optional<ProfileFile> ProfileFile::named(std::string_view ansi_name) {
 }
 
 bool ProfileFile::holds_password(const IniDocument& document) {
-    return document.value(password_section, password_key).has_value();
+    return document.has_value(password_section, password_key);
 }
 
 std::optional<std::string> ProfileFile::find_existing() const {
@@ -229,8 +234,12 @@ std::optional<std::string> ProfileFile::find_existing() const {
 
 IniDocument ProfileFile::read() const {
     std::optional<std::string> path = find_existing();
-    std::optional<std::string> content = path ? read_file(*path) : std::nullopt;
-    return content ? IniDocument(*content) : IniDocument();
+    std::optional<WipedString> content = path ? read_file(*path) : std::nullopt;
+    if (!content)
+        return IniDocument();
+    IniDocument document(*content);
+    wipe(*content);
+    return document;
 }
 
 bool ProfileFile::update(const std::function<void(IniDocument&)>& change) const {
@@ -251,7 +260,7 @@ bool ProfileFile::update(const std::function<void(IniDocument&)>& change) const 
     bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && existing)
         return false; // a dangling link or a file that vanished: leave it alone
-    std::string before;
+    WipedString before;
     if (exists) {
         char resolved[PATH_MAX];
         if (!S_ISREG(old.st_mode) || !::realpath(target.c_str(), resolved))
@@ -260,7 +269,7 @@ bool ProfileFile::update(const std::function<void(IniDocument&)>& change) const 
         // A read-only file stays as it is, as on Windows.
         if ((old.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
             return false;
-        std::optional<std::string> content = read_file(target);
+        std::optional<WipedString> content = read_file(target);
         if (!content)
             return false;
         before = std::move(*content);
@@ -271,13 +280,14 @@ bool ProfileFile::update(const std::function<void(IniDocument&)>& change) const 
     IniDocument document(before);
     change(document);
     std::string after = document.serialise();
-    if (after == before)
-        return true;
-
+    bool same = std::string_view(after) == std::string_view(before);
+    wipe(before);
     mode_t mode = exists ? (old.st_mode & 07777) : 0600;
     if (holds_password(document))
         mode &= ~static_cast<mode_t>(077);
-    return replace_file(target, after, mode, exists ? &old : nullptr);
+    bool written = same || replace_file(target, after, mode, exists ? &old : nullptr);
+    wipe(after);
+    return written;
 }
 
 } // namespace win16::profile

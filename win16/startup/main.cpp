@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/prctl.h>
+
 namespace {
 
 std::string command_line(const std::vector<std::string>& args) {
@@ -71,6 +73,9 @@ struct HostLinks {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Passwords pass through this process: no core dump of it, and no
+    // tracing by others of the same user.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     if (win16::print_usage_if_asked(argc, argv))
         return 0;
     std::vector<std::string> args(argv + 1, argv + argc);

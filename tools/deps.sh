@@ -9,6 +9,7 @@ packages=(
   binutils-mingw-w64-x86-64
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation
   xvfb xdotool x11-apps imagemagick sox
+  openbox wmctrl x11-utils xscreensaver libx11-dev libxrandr-dev
 )
 
 missing=()

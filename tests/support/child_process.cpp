@@ -84,6 +84,27 @@ std::string make_temp_dir(const std::string& prefix) {
     _exit(127);
 }
 
+// Whether any process is still in the process group.
+bool group_alive(pid_t group) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line))
+            continue;
+        // pid (comm) state ppid pgrp ...: comm may hold blanks and parentheses.
+        size_t end = line.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(end + 1));
+        std::string state;
+        long parent = 0, pgrp = 0;
+        if (fields >> state >> parent >> pgrp && pgrp == group)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ChildProcess::ChildProcess(const ChildSpec& spec)
@@ -165,8 +186,10 @@ int ChildProcess::stop() {
             reap(0);
         }
     }
-    // What is left of the group, orphans that came to us included.
-    kill(-pid_, SIGKILL);
+    // What is left of the group, orphans that came to us included. A group
+    // id stays taken while the group has a member, so one found is ours.
+    if (group_alive(pid_))
+        kill(-pid_, SIGKILL);
     wait_until([this] { return waitpid(-pid_, nullptr, WNOHANG) < 0 && errno == ECHILD; },
                milliseconds(2000), milliseconds(5));
     return status_.value_or(-1);

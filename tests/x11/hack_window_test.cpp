@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ios>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,8 +73,11 @@ class HackOnX : public testing::Test {
                 for (int x = 0; x < now.rect.width; ++x)
                     changed_outside += !drawn_in.contains(x, y) && now.at(x, y) != before.at(x, y);
             EXPECT_EQ(changed_outside, 0) << "drawn outside " << to_string(drawn_in);
-            // It stands for the screen: its lines stay inside all the time.
-            EXPECT_GT(line_pixels(now, drawn_in), 0);
+            // It stands for the screen: each of the three lines bounces
+            // inside it, never out of sight.
+            for (uint32_t colour : line_colours)
+                EXPECT_GT(now.count([&](uint32_t rgb) { return rgb == colour; }, drawn_in), 0)
+                    << "no line of colour " << std::hex << colour << " in " << to_string(drawn_in);
             for (const TopWindow& w : hack.new_windows())
                 ADD_FAILURE() << "it mapped a window of its own at " << to_string(w.rect)
                               << (w.override_redirect ? " (override-redirect)" : "");

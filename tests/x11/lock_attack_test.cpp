@@ -153,14 +153,15 @@ TEST_P(LockAttack, KeysReachNoOtherClientAndNothingShows) {
 
     desktop_.run({"xdotool", "type", "--delay", "20", "typed"});
     desktop_.run({"xdotool", "key", "BackSpace", "Tab", "x"});
-    EXPECT_EQ(witness_.key_presses(), 0) << "keys reached xev";
+    EXPECT_EQ(witness_.key_presses(), 0) << "keys reached xev (-1: xev did not answer)";
     EXPECT_EQ(at_xlogo.key_presses(), 0) << "keys reached xlogo";
 
     EXPECT_TRUE(desktop_.window_manager_round_trip()) << "openbox stopped answering";
     EXPECT_TRUE(saver.on_top()) << stacking_report();
     EXPECT_EQ(uncovered_pixels(), 0)
         << "something other than the saver shows where xlogo is; " << stacking_report();
-    EXPECT_TRUE(desktop_.keyboard_grabbed_elsewhere()) << "another client could grab the keyboard: the saver does not hold it";
+    EXPECT_TRUE(desktop_.keyboard_grabbed_elsewhere())
+        << "another client could grab the keyboard: the saver does not hold it";
 
     std::optional<int> code = saver.unlock(why);
     ASSERT_TRUE(code) << why;

@@ -3,6 +3,7 @@
 #include "password/encode.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace testing_support {
@@ -61,6 +62,13 @@ std::string zorvane_exe() {
     return ZORVANE_EXE;
 }
 
+void suppress_library_leaks(ChildSpec& spec, const TempDir& dir) {
+    dir.write("lsan.supp", "leak:libdbus-1.so\n", 0644);
+    const char* given = std::getenv("LSAN_OPTIONS");
+    spec.env["LSAN_OPTIONS"] =
+        (given && *given ? std::string(given) + ":" : "") + "suppressions=" + dir.file("lsan.supp");
+}
+
 SaverRun::SaverRun(const XDesktop& desktop, const SaverSettings& settings,
                    const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env)
@@ -74,6 +82,7 @@ SaverRun::SaverRun(const XDesktop& desktop, const SaverSettings& settings,
     spec.env["WIN16_WINDIR"] = windir_.path();
     spec.env["XDG_RUNTIME_DIR"] = windir_.path(); // a run lock of its own
     spec.env["SDL_AUDIODRIVER"] = "dummy";
+    suppress_library_leaks(spec, windir_);
     for (const auto& [name, value] : env)
         spec.env[name] = value;
     process_ = std::make_unique<ChildProcess>(spec);

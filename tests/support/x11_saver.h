@@ -43,6 +43,11 @@ std::optional<XRect> prompt_box(const Pixels& pixels);
 // The path of the zorvane the tests run.
 std::string zorvane_exe();
 
+// Under the leak checker (a sanitized build), the buffers that libdbus
+// keeps until a dbus_shutdown() that SDL leaves to programs are no leak of
+// ours: a suppression file in dir, named in the spec's LSAN_OPTIONS.
+void suppress_library_leaks(ChildSpec& spec, const TempDir& dir);
+
 class SaverRun {
   public:
     // Starts zorvane with args on the desktop: settings in a Windows

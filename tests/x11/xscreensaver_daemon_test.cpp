@@ -128,6 +128,7 @@ class UnderTheDaemon : public testing::Test {
         spec.env["WIN16_WINDIR"] = home_->file("win16");
         spec.env["XDG_RUNTIME_DIR"] = home_->file("run");
         spec.env["SDL_AUDIODRIVER"] = "dummy";
+        suppress_library_leaks(spec, *home_);
         return spec;
     }
 

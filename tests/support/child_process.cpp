@@ -1,5 +1,7 @@
 #include "support/child_process.h"
 
+#include "support/plain_user.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -236,39 +238,15 @@ int run_command(const ChildSpec& spec, milliseconds limit, std::string* err) {
     return code.value_or(-1);
 }
 
-namespace {
-
-std::optional<User> user_named(const std::string& name) {
-    passwd* entry = getpwnam(name.c_str());
-    if (!entry)
-        return std::nullopt;
-    return User{entry->pw_uid, entry->pw_gid, entry->pw_name};
-}
-
-} // namespace
-
 std::optional<User> plain_user(std::string& error) {
-    if (geteuid() != 0) {
-        passwd* self = getpwuid(geteuid());
-        if (self)
-            return User{self->pw_uid, self->pw_gid, self->pw_name};
-        error = "the caller has no user name";
+    std::optional<PlainUser> plain = find_plain_user(error);
+    const passwd* entry = plain ? getpwuid(static_cast<uid_t>(plain->uid)) : nullptr;
+    if (!entry) {
+        if (error.empty())
+            error = "there is no plain user to run as";
         return std::nullopt;
     }
-    const std::string name = "quivera-test";
-    // Tests that run at once may both try; the second finds the first's.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (std::optional<User> user = user_named(name))
-            return user;
-        std::string why;
-        if (run_command({.argv = {"useradd", "--create-home", "--shell", "/bin/sh", name}},
-                        milliseconds(20000), &why) != 0)
-            error = "useradd " + name + " failed: " + why;
-        std::this_thread::sleep_for(milliseconds(200 * attempt));
-    }
-    if (std::optional<User> user = user_named(name))
-        return user;
-    return std::nullopt;
+    return User{entry->pw_uid, entry->pw_gid, entry->pw_name};
 }
 
 bool user_can_run(const User& user, const std::string& path) {

@@ -265,14 +265,18 @@ void ScreenWindow::wait_until_mapped() {
 bool ScreenWindow::watch(const XEvent& event) {
     if (kind_ != Kind::Cover)
         return false;
+    // Something else went up the stack: the cover goes back over it.
+    auto raise_over = [&](::Window other) {
+        if (other != window_)
+            XRaiseWindow(display_, window_);
+        return true;
+    };
     switch (event.type) {
     case ConfigureNotify:
-    case MapNotify:
+        return event.xconfigure.event == root_ && raise_over(event.xconfigure.window);
+    case MapNotify: return event.xmap.event == root_ && raise_over(event.xmap.window);
     case CirculateNotify:
-        // Something else went up the stack: the cover goes back over it.
-        if (event.xany.window == root_ && event.xconfigure.window != window_)
-            XRaiseWindow(display_, window_);
-        return event.xany.window == root_;
+        return event.xcirculate.event == root_ && raise_over(event.xcirculate.window);
     case UnmapNotify:
         if (event.xunmap.window == window_)
             XMapRaised(display_, window_);

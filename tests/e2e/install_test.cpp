@@ -2,6 +2,7 @@
 // place, the installed program finding its help from wherever it is started
 // and wherever the tree has been moved, and the Debian package.
 #include "support/e2e_support.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ using namespace testing_support;
 
 namespace {
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // The output of a shell command, and whether it succeeded.
 struct Output {
     bool ok = false;
@@ -31,7 +25,7 @@ struct Output {
 
 Output run_command(const std::string& command, const fs::path& log) {
     const int status = std::system((command + " >'" + log.string() + "' 2>&1").c_str());
-    return {status == 0, slurp(log)};
+    return {status == 0, read_file(log)};
 }
 
 // The build installed into a staging folder: DESTDIR=<stage>, prefix /usr.
@@ -85,19 +79,19 @@ TEST_F(InstallTest, EveryFileIsInItsPlace) {
     EXPECT_EQ(std::distance(fs::directory_iterator(usr() / "bin"), fs::directory_iterator()), 1);
 
     for (const char* help : {"ZORVANE.HLP", "control.hlp"})
-        EXPECT_EQ(slurp(usr() / "share/zorvane" / help),
-                  slurp(fs::path(ZORVANE_SOURCE_DIR) / "res" / help))
+        EXPECT_EQ(read_file(usr() / "share/zorvane" / help),
+                  read_file(fs::path(ZORVANE_SOURCE_DIR) / "res" / help))
             << help;
     Output manual =
         run_command("gzip -dc '" + (usr() / "share/man/man1/zorvane.1.gz").string() + "'",
                     fs::path(work.path()) / "manual");
     EXPECT_TRUE(manual.ok);
-    EXPECT_EQ(manual.text, slurp(fs::path(ZORVANE_SOURCE_DIR) / "docs/zorvane.1"));
+    EXPECT_EQ(manual.text, read_file(fs::path(ZORVANE_SOURCE_DIR) / "docs/zorvane.1"));
 
     // Both entries start the program that was installed: setup, and the saver.
-    const std::string desktop = slurp(usr() / "share/applications/zorvane.desktop");
+    const std::string desktop = read_file(usr() / "share/applications/zorvane.desktop");
     EXPECT_NE(desktop.find("\nExec=zorvane /c\n"), std::string::npos) << desktop;
-    const std::string hack = slurp(usr() / "share/xscreensaver/config/zorvane.xml");
+    const std::string hack = read_file(usr() / "share/xscreensaver/config/zorvane.xml");
     EXPECT_NE(hack.find("<screensaver name=\"zorvane\""), std::string::npos) << hack;
     EXPECT_NE(hack.find("<command arg=\"/s\"/>"), std::string::npos) << hack;
 }

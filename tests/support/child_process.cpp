@@ -1,4 +1,5 @@
 #include "support/child_process.h"
+#include "support/test_support.h"
 
 #include "support/plain_user.h"
 
@@ -20,13 +21,6 @@
 
 namespace testing_support {
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::string make_temp_dir(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
@@ -198,11 +192,11 @@ int ChildProcess::stop() {
 }
 
 std::string ChildProcess::out() const {
-    return slurp(dir_ + "/out");
+    return read_file(dir_ + "/out");
 }
 
 std::string ChildProcess::err() const {
-    return slurp(dir_ + "/err");
+    return read_file(dir_ + "/err");
 }
 
 void reap_orphans() {

@@ -1,4 +1,5 @@
 #include "support/run_program.h"
+#include "support/test_support.h"
 
 #include <png.h>
 
@@ -17,13 +18,6 @@
 
 namespace testing_support {
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -130,9 +124,9 @@ RunResult run_zorvane(const RunOptions& options) {
     }
     if (status != -1 && WIFEXITED(status))
         result.exit_code = WEXITSTATUS(status);
-    result.out = slurp(out);
-    result.err = slurp(err);
-    result.trace = lines_of(slurp(trace));
+    result.out = read_file(out);
+    result.err = read_file(err);
+    result.trace = lines_of(read_file(trace));
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     return result;

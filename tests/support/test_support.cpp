@@ -28,10 +28,7 @@ void TempWindowsDir::write(const std::string& name, const std::string& content) 
 }
 
 std::string TempWindowsDir::read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return read_file(file(name));
 }
 
 TraceCapture::TraceCapture() {
@@ -44,6 +41,13 @@ TraceCapture::~TraceCapture() {
 
 HINSTANCE program_instance() {
     return win16::load_program_module();
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 } // namespace testing_support

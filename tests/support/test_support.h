@@ -44,4 +44,7 @@ class TraceCapture {
 // The instance handle of the program's own module (resources and exports).
 HINSTANCE program_instance();
 
+// What the file holds; "" when it cannot be read.
+std::string read_file(const std::string& path);
+
 } // namespace testing_support

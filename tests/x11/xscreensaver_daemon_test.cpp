@@ -1,6 +1,7 @@
 // The saver under the real screen-saver daemon, as a plain user has it: the
 // daemon runs it as a hack in its own window when told to blank the
 // screen, and ends it when told to unblank.
+#include "support/test_support.h"
 #include "support/x11_saver.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,9 @@ using namespace testing_support;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // One variable of a process's environment, "" when it has none.
 std::string environment_value(pid_t pid, const std::string& name) {
-    std::string environ = slurp("/proc/" + std::to_string(pid) + "/environ");
+    std::string environ = read_file("/proc/" + std::to_string(pid) + "/environ");
     std::istringstream entries(environ);
     for (std::string entry; std::getline(entries, entry, '\0');)
         if (entry.rfind(name + "=", 0) == 0)

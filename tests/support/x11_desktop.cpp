@@ -19,7 +19,12 @@ namespace {
 // The displays this project's tests may use; others belong to other users
 // of the machine.
 constexpr int first_display = 150;
-constexpr int last_display = 189;
+constexpr int last_display = 179;
+// Numbers kept with no server: never one that a desktop's server tries.
+// A server that finds a display taken removes its lock file as it ends,
+// so a number both may try could come to have a server after all.
+constexpr int first_unused_display = 180;
+constexpr int last_unused_display = 189;
 constexpr milliseconds server_limit(15000);
 constexpr milliseconds wm_limit(15000);
 
@@ -141,7 +146,7 @@ std::string missing_programs(const std::vector<std::string>& programs) {
 }
 
 UnusedDisplay::UnusedDisplay() {
-    for (int n = first_display; n <= last_display; ++n) {
+    for (int n = first_unused_display; n <= last_unused_display; ++n) {
         if (display_in_use(n))
             continue;
         std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";

@@ -41,6 +41,21 @@ TEST_F(MessageBoxTest, EnterEscapeAndSpaceEndAnOkBoxWithIdOk) {
     }
 }
 
+// On a screen of two monitors, a box centred on the screen comes out
+// centred on the one where dialogs land.
+TEST_F(MessageBoxTest, LandsOnTheDialogMonitor) {
+    host.set_dialog_area({320, 0, 640, 480});
+    RECT rc{};
+    host.then([&] {
+        GetWindowRect(box(), &rc);
+        host.key(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBox(owner_window(), "Text", "Caption", MB_OK), IDOK);
+    EXPECT_GE(rc.left, 320);
+    EXPECT_LE(rc.right, 640);
+    EXPECT_EQ((rc.left + rc.right) / 2, 480);
+}
+
 TEST_F(MessageBoxTest, TheButtonsOfEachTypeAndWhatEscapeGives) {
     struct Case {
         UINT type;

@@ -109,6 +109,12 @@ class StepHost : public win16::SoftwareHost {
 
     bool steps_left() const { return !steps_.empty(); }
 
+    // The monitor where dialogs land, as on a screen of several.
+    win16::Rect dialog_area() const override {
+        return dialog_area_ ? *dialog_area_ : win16::Host::dialog_area();
+    }
+    void set_dialog_area(win16::Rect area) { dialog_area_ = area; }
+
   private:
     std::optional<HostEvent> next_event() {
         if (events_.empty())
@@ -131,6 +137,7 @@ class StepHost : public win16::SoftwareHost {
     std::deque<Step> steps_;
     uint64_t now_ = 0;
     win16::Point cursor_{0, 0};
+    std::optional<win16::Rect> dialog_area_;
 };
 
 } // namespace dialog_test

@@ -1,11 +1,16 @@
 // Writes res/zorvane.ico: one 32 x 32 image in 16 colours, fully opaque, a fan
 // of thin yellow lines on black spreading from near the lower-left corner
-// towards the top and right edges.
+// towards the top and right edges. With --png, the same picture as the PNG
+// that the desktop entry shows.
 //
 //   make_icon OUTPUT.ico
+//   make_icon --png OUTPUT.png
+#include <png.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -107,16 +112,35 @@ std::vector<uint8_t> icon_file(const Pixels& pixels) {
     return out;
 }
 
+bool write_png(const Pixels& pixels, const char* path) {
+    std::vector<uint8_t> rgb;
+    for (uint8_t index : pixels)
+        rgb.insert(rgb.end(), palette[index], palette[index] + 3);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = size;
+    image.height = size;
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n");
+    bool png = argc == 3 && std::string_view(argv[1]) == "--png";
+    if (argc != 2 && !png) {
+        std::fprintf(stderr, "usage: make_icon OUTPUT.ico | make_icon --png OUTPUT.png\n");
         return 2;
     }
     Pixels pixels(size * size, black);
     for (Point end : ends)
         draw_line(pixels, origin, end, yellow);
+    if (png) {
+        if (write_png(pixels, argv[2]))
+            return 0;
+        std::fprintf(stderr, "make_icon: cannot write %s\n", argv[2]);
+        return 1;
+    }
 
     std::vector<uint8_t> file = icon_file(pixels);
     FILE* out = std::fopen(argv[1], "wb");

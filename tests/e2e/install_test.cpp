@@ -2,6 +2,7 @@
 // place, the installed program finding its help from wherever it is started
 // and wherever the tree has been moved, and the Debian package.
 #include "support/e2e_support.h"
+#include "support/run_program.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ TEST_F(InstallTest, EveryFileIsInItsPlace) {
         "share/man/man1/zorvane.1.gz",
         "share/xscreensaver/config/zorvane.xml",
         "share/applications/zorvane.desktop",
+        "share/icons/hicolor/32x32/apps/zorvane.png",
     };
     for (const char* file : files)
         EXPECT_TRUE(fs::is_regular_file(usr() / file)) << file;
@@ -91,6 +93,17 @@ TEST_F(InstallTest, EveryFileIsInItsPlace) {
     // Both entries start the program that was installed: setup, and the saver.
     const std::string desktop = read_file(usr() / "share/applications/zorvane.desktop");
     EXPECT_NE(desktop.find("\nExec=zorvane /c\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("\nIcon=zorvane\n"), std::string::npos) << desktop;
+    // Its icon is the program's: a 32 x 32 PNG.
+    Picture icon;
+    ASSERT_TRUE(
+        read_picture((usr() / "share/icons/hicolor/32x32/apps/zorvane.png").string(), icon));
+    EXPECT_EQ(icon.width, 32);
+    EXPECT_EQ(icon.height, 32);
+    int yellow = 0;
+    for (size_t i = 0; i + 2 < icon.rgb.size(); i += 3)
+        yellow += icon.rgb[i] == 255 && icon.rgb[i + 1] == 255 && icon.rgb[i + 2] == 0;
+    EXPECT_GT(yellow, 100) << "the fan of yellow lines";
     const std::string hack = read_file(usr() / "share/xscreensaver/config/zorvane.xml");
     EXPECT_NE(hack.find("<screensaver name=\"zorvane\""), std::string::npos) << hack;
     EXPECT_NE(hack.find("<command arg=\"/s\"/>"), std::string::npos) << hack;

@@ -12,8 +12,10 @@
 //   one only when the program has nothing left to do.
 //   The headless host may end the process in wait_event (never in a poll):
 //   when its script has run out (exit status 3, with a line on stderr), or
-//   when a screenshot cannot be written (status 2). stdout and stderr are
-//   flushed first; nothing else runs.
+//   when a screenshot cannot be written (status 2). The X11 host ends it
+//   there after SIGTERM, SIGINT or SIGHUP (status 128 + the signal), and
+//   when the window it was given to draw in is gone (0). stdout and stderr
+//   are flushed first; nothing else runs.
 // - The screen's pixels may move while wait_event or present runs (the SDL
 //   window was resized); the Surface object stays. Keep no pixel pointers
 //   across them.

@@ -107,7 +107,7 @@ class XDesktop {
     XRect screen() const;
     std::vector<XRect> monitors() const; // as RandR reports them
 
-    // A spec with DISPLAY naming this desktop.
+    // A child to start with DISPLAY naming this desktop.
     ChildSpec on_display(ChildSpec spec) const;
     std::unique_ptr<ChildProcess> start_client(const std::vector<std::string>& argv) const;
     // Runs a command on the desktop (xdotool, wmctrl) to its end; its status.

@@ -45,7 +45,7 @@ std::string zorvane_exe();
 
 // Under the leak checker (a sanitized build), the buffers that libdbus
 // keeps until a dbus_shutdown() that SDL leaves to programs are no leak of
-// ours: a suppression file in dir, named in the spec's LSAN_OPTIONS.
+// ours: a suppression file in dir, named in the child's LSAN_OPTIONS.
 void suppress_library_leaks(ChildSpec& spec, const TempDir& dir);
 
 class SaverRun {

@@ -5,7 +5,7 @@
 #include "host/x11_host.h"
 #include "window/state.h"
 
-#include "support/xvfb_server.h"
+#include "support/x11_desktop.h"
 #include "tick_window.h"
 
 #include <benchmark/benchmark.h>
@@ -28,11 +28,15 @@ void chill_caches() {
 void BM_LiveTickOnX(benchmark::State& state) {
     int width = static_cast<int>(state.range(0));
     int height = static_cast<int>(state.range(1));
-    if (!xvfb_test::on_path("Xvfb")) {
+    if (!testing_support::on_path("Xvfb")) {
         state.SkipWithError("Xvfb is not installed");
         return;
     }
-    xvfb_test::Xvfb server(std::to_string(width) + "x" + std::to_string(height) + "x24");
+    testing_support::XDesktop server;
+    if (std::string why = server.start({width, height, 1, false}); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;

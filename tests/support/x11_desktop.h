@@ -71,6 +71,10 @@ struct DesktopOptions {
     unsigned long background = 0x336699; // of the root window
 };
 
+// Asks w to close as a window manager does (WM_DELETE_WINDOW), and waits
+// until the server has sent it.
+void send_close_request(Display* x, Window w);
+
 // The programs that the desktop tests need and that are missing ("" when
 // all are there), to skip on machines without them.
 std::string missing_programs(const std::vector<std::string>& programs);

@@ -7,7 +7,7 @@
 #include "host/sdl_keys.h"
 
 #include "support/host_events.h"
-#include "support/xvfb_server.h"
+#include "support/x11_desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -80,18 +80,18 @@ TEST(SdlKeys, MapToVirtualKeys) {
 class SdlHostOnXvfb : public testing::Test {
   protected:
     void SetUp() override {
-        if (!xvfb_test::on_path("Xvfb"))
+        if (!testing_support::on_path("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed";
-        server_ = std::make_unique<xvfb_test::Xvfb>();
-        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", server_->display().c_str(), 1);
+        // A bare server with a white root: no window manager to place windows.
+        ASSERT_EQ(server_.start({.window_manager = false, .background = 0xFFFFFF}), "");
+        setenv("DISPLAY", server_.display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         win16::config().screen.clear();
         std::string error;
         host_ = win16::SdlHost::create(win16::HostMode::Desktop, error);
         ASSERT_TRUE(host_) << error;
-        x_ = XOpenDisplay(server_->display().c_str());
+        x_ = XOpenDisplay(server_.display().c_str());
         ASSERT_NE(x_, nullptr);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -123,7 +123,7 @@ class SdlHostOnXvfb : public testing::Test {
         return host_events::events_until(*host_, last);
     }
 
-    std::unique_ptr<xvfb_test::Xvfb> server_;
+    testing_support::XDesktop server_;
     std::unique_ptr<win16::SdlHost> host_;
     Display* x_ = nullptr;
     Window window_ = 0;
@@ -182,16 +182,7 @@ TEST_F(SdlHostOnXvfb, InputArrivesInWindowsTerms) {
 }
 
 TEST_F(SdlHostOnXvfb, WindowCloseIsOneCloseRequest) {
-    Atom protocols = XInternAtom(x_, "WM_PROTOCOLS", False);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window_;
-    close.xclient.message_type = protocols;
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x_, window_, False, NoEventMask, &close);
-    XSync(x_, False);
+    testing_support::send_close_request(x_, window_);
     events_until([](const HostEvent& e) { return e.kind == Kind::CloseRequest; });
     // Anything that came with it is no second request.
     while (auto e = host_->wait_event(0))

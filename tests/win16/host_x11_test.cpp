@@ -14,7 +14,7 @@
 #include "host/x11_keys.h"
 
 #include "support/host_events.h"
-#include "support/xvfb_server.h"
+#include "support/x11_desktop.h"
 
 #include <X11/XF86keysym.h>
 #include <X11/Xlib.h>
@@ -120,14 +120,14 @@ TEST(HostTargets, ComeFromTheArgumentsOrTheDaemon) {
 class X11HostOnXvfb : public testing::Test {
   protected:
     void SetUp() override {
-        if (!xvfb_test::on_path("Xvfb"))
+        if (!testing_support::on_path("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed";
-        server_ = std::make_unique<xvfb_test::Xvfb>();
-        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", server_->display().c_str(), 1);
+        // A bare server with a white root: no window manager to place windows.
+        ASSERT_EQ(server_.start({.window_manager = false, .background = 0xFFFFFF}), "");
+        setenv("DISPLAY", server_.display().c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         win16::config().screen.clear();
-        x_ = XOpenDisplay(server_->display().c_str());
+        x_ = XOpenDisplay(server_.display().c_str());
         ASSERT_NE(x_, nullptr);
         root_ = DefaultRootWindow(x_);
     }
@@ -159,7 +159,7 @@ class X11HostOnXvfb : public testing::Test {
     }
 
     void xdotool(const std::string& args) {
-        std::string command = "DISPLAY=" + server_->display() + " xdotool " + args;
+        std::string command = "DISPLAY=" + server_.display() + " xdotool " + args;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -192,7 +192,7 @@ class X11HostOnXvfb : public testing::Test {
         return w;
     }
 
-    std::unique_ptr<xvfb_test::Xvfb> server_;
+    testing_support::XDesktop server_;
     std::unique_ptr<win16::x11::X11Host> host_;
     Display* x_ = nullptr;
     Window root_ = None;
@@ -268,14 +268,7 @@ TEST_F(X11HostOnXvfb, InputArrivesInWindowsTerms) {
 
 TEST_F(X11HostOnXvfb, WindowManagerCloseAndLostPixels) {
     open(HostMode::Desktop);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = host_->window();
-    close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-    XSendEvent(x_, host_->window(), False, NoEventMask, &close);
-    XSync(x_, False);
+    testing_support::send_close_request(x_, host_->window());
     events_until([](const HostEvent& e) { return e.kind == Kind::CloseRequest; });
 
     // Another window over ours, and gone: the host says which part to paint again.

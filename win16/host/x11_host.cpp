@@ -119,8 +119,9 @@ void X11Host::end(int status) {
 std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
     Display* display = display_.get();
     for (;;) {
-        // Sends what was drawn, and takes in what has come.
-        while (XPending(display)) {
+        // Takes in what has come, with a read that does not wait; events
+        // that came in with replies are there too.
+        while (XEventsQueued(display, QueuedAfterReading)) {
             XEvent event;
             XNextEvent(display, &event);
             if (std::optional<HostEvent> e = translate(event))
@@ -128,11 +129,11 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
         }
         if (std::optional<int> s = signals_.received())
             end(128 + *s); // as a shell tells a program ended by a signal
-        int timeout = poll_timeout(deadline_ms);
-        if (timeout == 0)
-            return std::nullopt;
+        // Sends what was drawn, then waits once.
+        XFlush(display);
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        if (::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout) == 0 && now_ms() >= deadline_ms)
+        if (::poll(fds, signals_.fd() >= 0 ? 2 : 1, poll_timeout(deadline_ms)) == 0 &&
+            now_ms() >= deadline_ms)
             return std::nullopt;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "host/key_names.h"
 #include "host/x11_keys.h"
-#include "sound/sdl_audio_output.h"
+#include "sound/alsa_output.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -93,7 +93,7 @@ std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target
     host->dialog_area_ = host->window_->kind() == ScreenWindow::Kind::Desktop
                              ? Rect{0, 0, size.width, size.height}
                              : monitor_with_pointer(display, {root_x, root_y}, size);
-    host->audio_ = open_sdl_audio();
+    host->audio_ = std::make_unique<AlsaOutput>();
     XFlush(display);
     return host;
 }
@@ -129,11 +129,14 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
         }
         if (std::optional<int> s = signals_.received())
             end(128 + *s); // as a shell tells a program ended by a signal
-        // Sends what was drawn, then waits once.
+        // Sends what was drawn, then waits once: until the deadline, or
+        // until a sound has played out and its device is to be closed.
         XFlush(display);
+        int timeout = poll_timeout(deadline_ms);
+        if (int sound = audio_ ? audio_->settle() : -1; sound >= 0 && timeout != 0)
+            timeout = timeout < 0 ? sound : std::min(timeout, sound);
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        if (::poll(fds, signals_.fd() >= 0 ? 2 : 1, poll_timeout(deadline_ms)) == 0 &&
-            now_ms() >= deadline_ms)
+        if (::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout) == 0 && now_ms() >= deadline_ms)
             return std::nullopt;
     }
 }

@@ -124,7 +124,8 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsHelpWhereverItIsStartedOrMoved) {
 }
 
 // make package: a Debian package of the tree, its dependencies found by
-// dpkg-shlibdeps from the libraries the program links.
+// dpkg-shlibdeps from the libraries the program links, with those it
+// loads when it needs them.
 TEST(Package, CpackMakesADebianPackageOfTheProgram) {
     TempWindowsDir out;
     Output made = run_command(
@@ -147,7 +148,8 @@ TEST(Package, CpackMakesADebianPackageOfTheProgram) {
     Output depends = run_command("dpkg-deb --field '" + package.string() + "' Depends",
                                  fs::path(out.path()) / "depends");
     ASSERT_TRUE(depends.ok) << depends.text;
-    for (const char* library : {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16"})
+    for (const char* library : {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16",
+                                "libsdl2-ttf-2.0-0", "libfontconfig1", "libasound2"})
         EXPECT_NE(depends.text.find(library), std::string::npos) << library << depends.text;
 }
 

@@ -11,9 +11,12 @@ DirtyTracker::DirtyTracker(int width, int height)
       rows_((height_ + tile_size - 1) >> tile_shift),
       tiles_(static_cast<size_t>(columns_) * static_cast<size_t>(rows_)),
       dirty_rows_(static_cast<size_t>(rows_)) {
-    // A row holds at most one run for every other tile.
-    open_.reserve(static_cast<size_t>(columns_ / 2 + 1));
-    next_open_.reserve(static_cast<size_t>(columns_ / 2 + 1));
+    // A row holds at most one run for every other tile: taking never has
+    // to grow these (a tick allocates nothing).
+    const auto runs = static_cast<size_t>(columns_ / 2 + 1);
+    open_.reserve(runs);
+    next_open_.reserve(runs);
+    taken_.reserve(runs * static_cast<size_t>(rows_));
 }
 
 void DirtyTracker::mark(const Rect& r) {

@@ -16,27 +16,59 @@
 #include <new>
 #include <string>
 
+// These are the process's allocator: they give and take back malloc's blocks.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 size_t allocations = 0;
 
+void* counted(size_t size) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+
 } // namespace
 
-// These are the process's allocator: they give and take back malloc's blocks.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
+    if (void* p = counted(size))
         return p;
     throw std::bad_alloc();
+}
+
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
 }
 
 void operator delete(void* p) noexcept {
     std::free(p);
 }
 
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+
 void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 

@@ -118,10 +118,14 @@ void X11Host::end(int status) {
 
 std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
     Display* display = display_.get();
+    bool readable = false;
     for (;;) {
-        // Takes in what has come, with a read that does not wait; events
-        // that came in with replies are there too.
-        while (XEventsQueued(display, QueuedAfterReading)) {
+        // A poll takes what Xlib holds already, and reads only when the
+        // connection has something; a wait first reads without waiting,
+        // for events that came in with replies and that no poll would see.
+        int timeout = poll_timeout(deadline_ms);
+        int queued = readable || timeout != 0 ? QueuedAfterReading : QueuedAlready;
+        while (XEventsQueued(display, queued)) {
             XEvent event;
             XNextEvent(display, &event);
             if (std::optional<HostEvent> e = translate(event))
@@ -132,12 +136,13 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
         // Sends what was drawn, then waits once: until the deadline, or
         // until a sound has played out and its device is to be closed.
         XFlush(display);
-        int timeout = poll_timeout(deadline_ms);
         if (int sound = audio_ ? audio_->settle() : -1; sound >= 0 && timeout != 0)
             timeout = timeout < 0 ? sound : std::min(timeout, sound);
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        if (::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout) == 0 && now_ms() >= deadline_ms)
+        int ready = ::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout);
+        if (ready == 0 && now_ms() >= deadline_ms)
             return std::nullopt;
+        readable = ready > 0 && fds[0].revents != 0;
     }
 }
 

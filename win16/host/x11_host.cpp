@@ -83,6 +83,11 @@ std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target
         std::make_unique<X11Device>(display, host->window_->window(), host->window_->depth(),
                                     *format, host->window_->size(), host->window_->take_desktop());
     host->delete_window_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    // What the window's mapping exposed is drawn from here on anyway: once
+    // more would be a second fill of the whole screen.
+    XSync(display, False);
+    for (XEvent exposed; XCheckTypedWindowEvent(display, host->window(), Expose, &exposed);) {
+    }
 
     ::Window root_back = None, child = None;
     int root_x = 0, root_y = 0, x = 0, y = 0;

@@ -80,7 +80,7 @@ settings() { # name trail clear sound
     mkdir -p "$work/$1/home"
     printf '[ScreenSaver.Quivera]\nLine1=%s\nLine2=%s\nLine3=%s\nClearScreen=%s\nSound=%s\n' \
         "$2" "$2" "$2" "$3" "$4" >"$work/$1/control.ini"
-    printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/$1/home/.asoundrc"
+    printf 'pcm.!default { type null }\n' >"$work/$1/home/.asoundrc"
 }
 
 cpu_seconds() { # pid: utime + stime, in seconds

@@ -138,6 +138,7 @@ void InputState::route(const Event& e) {
     case HostEvent::Kind::FocusLost: host_focus_changed(false); break;
     case HostEvent::Kind::FocusGained: host_focus_changed(true); break;
     case HostEvent::Kind::Exposed: repaint_screen(e.event.area); break;
+    case HostEvent::Kind::Moved: break; // only hosts with windows of their own move them
     }
 }
 

@@ -28,7 +28,7 @@
 //   and raise it.
 // - begin_move(): the user pressed the left button on the caption; the
 //   desktop moves the window from here, with the button still down, and
-//   the host reports where it ends up.
+//   the host reports where it ends up, and the button's release.
 //
 // What the window system may rely on: HostEvent::window names the window
 // an event is for (0 for none):
@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace win16 {
 
@@ -65,6 +66,11 @@ struct HostWindowAttributes {
     HostWindowId owner = 0; // the window it stays above and with; 0 for none
     bool enabled = true;    // a disabled window takes no input
     bool modal = false;     // its owner is disabled until it goes
+    // What stands for it on the desktop (a task bar, Alt+Tab): the program's
+    // icon, icon_size by icon_size pixels of 0xAARRGGBB, top row first;
+    // empty for none.
+    std::vector<uint32_t> icon;
+    static constexpr int icon_size = 32;
 
     bool operator==(const HostWindowAttributes&) const = default;
 };

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -324,6 +325,36 @@ TEST_F(SetupOnTheDesktop, ChangePasswordIsASecondModalWindowAndTheFocusComesBack
     EXPECT_NE(settings().find("Sound=0"), std::string::npos) << settings();
 }
 
+TEST_F(SetupOnTheDesktop, TheSystemMenuOpensAWindowOfItsOwnAndItsCloseIsCancel) {
+    start();
+    if (IsSkipped())
+        return;
+    Window w = open_setup();
+    ASSERT_NE(w, 0u);
+    std::string before = settings();
+    ASSERT_TRUE(wait_active(w));
+    std::set<Window> shown = desktop_.viewable_top_levels();
+    XRect rect = desktop_.window_rect(w);
+    click(rect.x + 10, rect.y + 10); // the system-menu box at the caption's left
+    std::optional<TopWindow> menu;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            for (const TopWindow& t : desktop_.stacking())
+                if (t.viewable && !shown.count(t.id) && t.override_redirect)
+                    menu = t;
+            return menu.has_value();
+        },
+        patience))
+        << "no menu came up";
+    EXPECT_EQ(desktop_.window_class(menu->id),
+              (std::pair<std::string, std::string>{"zorvane", "Quivera"}));
+    EXPECT_GE(menu->rect.y, rect.y) << "the menu opens below the caption";
+    // Its last item is Close.
+    click(menu->rect.x + menu->rect.width / 2, menu->rect.bottom() - 4);
+    EXPECT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
+    EXPECT_EQ(settings(), before);
+}
+
 TEST_F(SetupOnTheDesktop, TheWindowManagersCloseIsCancel) {
     start();
     if (IsSkipped())
@@ -342,11 +373,12 @@ TEST_F(SetupOnTheDesktop, ShowsWhenStartedJustAfterTheWindowManager) {
     std::string missing = missing_programs(needed);
     if (!missing.empty())
         GTEST_SKIP() << "not installed: " << missing;
-    for (int run = 0; run < 4; ++run) {
+    // Around 30 ms, where a map request was lost in about one start of six.
+    for (int run = 0; run < 10; ++run) {
         XDesktop desktop;
         ASSERT_EQ(desktop.start({.window_manager = false, .background = background}), "");
         ASSERT_EQ(desktop.launch_window_manager(), "");
-        std::this_thread::sleep_for(milliseconds(30));
+        std::this_thread::sleep_for(milliseconds(10 + run * 5));
         SaverRun setup(desktop, {}, {"/c"});
         Window w = desktop.wait_for_client("Quivera Setup", patience);
         ASSERT_NE(w, 0u) << "run " << run << ": " << setup.report();

@@ -173,6 +173,9 @@ void X11DesktopHost::change(HostWindowId id, const HostWindowAttributes& attribu
 }
 
 void X11DesktopHost::close(HostWindowId id) {
+    auto it = windows_.find(id);
+    if (it != windows_.end() && it->second.window->popup())
+        XUngrabPointer(display(), CurrentTime);
     windows_.erase(id);
     if (focused_ == id)
         focused_ = 0;
@@ -344,6 +347,12 @@ std::optional<HostEvent> X11DesktopHost::translate(XEvent& event) {
         return std::nullopt;
     case MapNotify:
         window.set_mapped();
+        // A menu or a list that is open takes the pointer wherever it goes,
+        // so that a press outside the program's windows closes it too.
+        if (window.popup())
+            XGrabPointer(display(), window.window(), True,
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime);
         if (activate_on_map_ == id) {
             activate_on_map_ = 0;
             ask_to_activate(window);

@@ -240,7 +240,8 @@ class X11HostOnXvfb : public testing::Test {
 };
 
 TEST_F(X11HostOnXvfb, TheServerDrawsWhatGdiAsksAndKeepsTheCopies) {
-    open(HostMode::Desktop);
+    Window given = make_window({0, 0, 800, 600}, win16::desktop_colour);
+    open(HostMode::Fullscreen, {HostTarget::Kind::Window, given});
     win16::gdi::Device& device = host_->device();
     EXPECT_EQ(host_->screen_size(), (win16::Size{800, 600}));
     EXPECT_EQ(device.surface(), nullptr); // nothing of the screen held here
@@ -284,10 +285,7 @@ TEST_F(X11HostOnXvfb, TheServerDrawsWhatGdiAsksAndKeepsTheCopies) {
 }
 
 TEST_F(X11HostOnXvfb, InputArrivesInWindowsTerms) {
-    open(HostMode::Desktop);
-    XSetInputFocus(x_, host_->window(), RevertToParent, CurrentTime);
-    XSync(x_, False);
-    events_until([](const HostEvent& e) { return e.kind == Kind::FocusGained; });
+    open(HostMode::Fullscreen);
 
     xdotool("mousemove 30 40 click 3 keydown shift key a keyup shift key Return keydown ctrl key "
             "a keyup ctrl key Tab");
@@ -308,7 +306,7 @@ TEST_F(X11HostOnXvfb, InputArrivesInWindowsTerms) {
 }
 
 TEST_F(X11HostOnXvfb, WindowManagerCloseAndLostPixels) {
-    open(HostMode::Desktop);
+    open(HostMode::Fullscreen);
     testing_support::send_close_request(x_, host_->window());
     events_until([](const HostEvent& e) { return e.kind == Kind::CloseRequest; });
 

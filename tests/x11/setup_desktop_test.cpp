@@ -224,6 +224,35 @@ TEST_F(SetupOnTheDesktop, IsAnXWindowOfItsOwnWithTheHeadlessPixelsAndNoImitation
     EXPECT_EQ(icon[0], 32);
     EXPECT_EQ(icon[1], 32);
 
+    // The window manager's ping comes back to the root.
+    Display* mine = XOpenDisplay(desktop_.display().c_str());
+    ASSERT_NE(mine, nullptr);
+    XSelectInput(mine, DefaultRootWindow(mine), SubstructureNotifyMask);
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = w;
+    ping.xclient.message_type = XInternAtom(mine, "WM_PROTOCOLS", False);
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = static_cast<long>(XInternAtom(mine, "_NET_WM_PING", False));
+    ping.xclient.data.l[1] = 4242;
+    ping.xclient.data.l[2] = static_cast<long>(w);
+    XSendEvent(mine, w, False, NoEventMask, &ping);
+    XFlush(mine);
+    bool answered = wait_until(
+        [&] {
+            while (XPending(mine)) {
+                XEvent e;
+                XNextEvent(mine, &e);
+                if (e.type == ClientMessage && e.xclient.data.l[1] == 4242 &&
+                    e.xclient.window == DefaultRootWindow(mine))
+                    return true;
+            }
+            return false;
+        },
+        patience);
+    XCloseDisplay(mine);
+    EXPECT_TRUE(answered) << "no answer to _NET_WM_PING";
+
     // No frame of the window manager's: its frame window is the dialog's size.
     XRect rect = desktop_.window_rect(w);
     EXPECT_EQ(desktop_.window_rect(desktop_.top_level_of(w)), rect);

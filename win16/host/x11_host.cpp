@@ -63,9 +63,7 @@ std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target
     XQueryPointer(display, host->window(), &root_back, &child, &root_x, &root_y, &x, &y, &buttons);
     Size size = host->window_->size();
     host->cursor_ = {std::clamp(x, 0, size.width - 1), std::clamp(y, 0, size.height - 1)};
-    host->dialog_area_ = host->window_->kind() == ScreenWindow::Kind::Desktop
-                             ? Rect{0, 0, size.width, size.height}
-                             : monitor_with_pointer(display, {root_x, root_y}, size);
+    host->dialog_area_ = monitor_with_pointer(display, {root_x, root_y}, size);
     host->audio_ = open_sdl_audio();
     XFlush(display);
     return host;

@@ -384,6 +384,37 @@ TEST_F(SetupOnTheDesktop, TheSystemMenuOpensAWindowOfItsOwnAndItsCloseIsCancel) 
     EXPECT_EQ(settings(), before);
 }
 
+TEST_F(SetupOnTheDesktop, AltTabActivatesTheWindowTheWindowManagerFocuses) {
+    start();
+    if (IsSkipped())
+        return;
+    Window setup = open_setup();
+    ASSERT_NE(setup, 0u);
+    ASSERT_TRUE(wait_active(setup));
+    desktop_.run({"xdotool", "key", "F1"});
+    Window help = desktop_.wait_for_client("Quivera Help", patience);
+    ASSERT_NE(help, 0u) << setup_->report();
+    EXPECT_TRUE(has_atom(desktop_.x(), help, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"));
+    ASSERT_TRUE(wait_active(help));
+
+    // The caption's colour, left of its text, says which one the program has active.
+    constexpr uint32_t active_caption = 0x000080;
+    auto caption = [&](Window w) {
+        XRect r = desktop_.window_rect(w);
+        return desktop_.image({r.x + 30, r.y + 8, 1, 1}).rgb.front();
+    };
+    EXPECT_TRUE(wait_until([&] { return caption(help) == active_caption; }, patience));
+    EXPECT_NE(caption(setup), active_caption);
+    desktop_.run({"xdotool", "key", "alt+Tab"});
+    EXPECT_TRUE(wait_active(setup));
+    EXPECT_TRUE(wait_until(
+        [&] { return caption(setup) == active_caption && caption(help) != active_caption; },
+        patience))
+        << "the program did not follow the window manager's focus";
+    desktop_.run({"xdotool", "key", "Escape"});
+    EXPECT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
+}
+
 TEST_F(SetupOnTheDesktop, TheWindowManagersCloseIsCancel) {
     start();
     if (IsSkipped())

@@ -32,8 +32,9 @@ HostWindowAttributes attributes_of(Window& w, bool owner_open,
     a.owner = owner_open ? w.owner : 0;
     a.enabled = w.enabled();
     Window* owner = tree().find(w.owner);
-    // As Windows does it: a modal dialog box disables its owner.
-    a.modal = owner && !owner->enabled() && w.enabled();
+    // As Windows does it: a modal dialog box disables its owner (and stays
+    // modal while a message box of its own disables it in turn).
+    a.modal = owner && !owner->enabled();
     // The class's icon, else the module's: a dialog box stands for the program.
     if (const resources::IconImage* icon =
             w.window_class ? gdi::icon_pixels(w.window_class->icon) : nullptr) {

@@ -283,6 +283,23 @@ TEST_F(SetupOnTheDesktop, IsAnXWindowOfItsOwnWithTheHeadlessPixelsAndNoImitation
     EXPECT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
 }
 
+TEST_F(SetupOnTheDesktop, OpensCentredOnTheMonitorThatHoldsThePointer) {
+    start({.width = 2048, .height = 768, .monitors = 2});
+    if (IsSkipped())
+        return;
+    std::vector<XRect> monitors = desktop_.monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    const XRect& second = monitors[0].x > monitors[1].x ? monitors[0] : monitors[1];
+    desktop_.warp_pointer(second.x + 100, second.y + 100);
+    Window w = open_setup();
+    ASSERT_NE(w, 0u);
+    XRect rect = desktop_.window_rect(w);
+    EXPECT_LE(std::abs(rect.x + rect.width / 2 - (second.x + second.width / 2)), 1)
+        << to_string(rect) << " on " << to_string(second);
+    EXPECT_LE(std::abs(rect.y + rect.height / 2 - (second.y + second.height / 2)), 1)
+        << to_string(rect) << " on " << to_string(second);
+}
+
 TEST_F(SetupOnTheDesktop, FollowsTheWindowManagersMovesAndClicksStillLand) {
     start();
     if (IsSkipped())

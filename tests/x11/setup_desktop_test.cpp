@@ -446,6 +446,26 @@ TEST_F(SetupOnTheDesktop, TheWindowManagersCloseIsCancel) {
     EXPECT_EQ(settings(), before);
 }
 
+TEST_F(SetupOnTheDesktop, WithoutAWindowManagerItShowsAndTakesTheKeys) {
+    start({.window_manager = false});
+    if (IsSkipped())
+        return;
+    desktop_.warp_pointer(5, 5); // the keys go where the focus is, not under the pointer
+    Window w = open_setup();
+    ASSERT_NE(w, 0u);
+    std::string difference;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            difference = differs_from_headless(desktop_.image(desktop_.window_rect(w)), 1);
+            return difference.empty();
+        },
+        patience, milliseconds(50)))
+        << difference;
+    desktop_.run({"xdotool", "key", "alt+p", "Return"});
+    ASSERT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
+    EXPECT_NE(settings().find("PWProtected=1"), std::string::npos) << settings();
+}
+
 TEST_F(SetupOnTheDesktop, ShowsWhenStartedJustAfterTheWindowManager) {
     std::string missing = missing_programs(needed);
     if (!missing.empty())

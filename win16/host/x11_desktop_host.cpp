@@ -6,6 +6,7 @@
 #include "sound/sdl_audio_output.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -192,7 +193,35 @@ void X11DesktopHost::activate(HostWindowId id) {
     ask_to_activate(*it->second.window);
 }
 
+bool X11DesktopHost::window_manager_runs() {
+    // It names a window of its own on the root, which names itself.
+    auto named = [&](::Window on) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        ::Window found = None;
+        if (XGetWindowProperty(display(), on, atoms_->wm_check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && count == 1 && format == 32)
+            found = *reinterpret_cast<::Window*>(data);
+        if (data)
+            XFree(data);
+        return found;
+    };
+    ErrorTrap trap(display());
+    ::Window check = named(context_->root);
+    return check != None && named(check) == check && !trap.failed();
+}
+
 void X11DesktopHost::ask_to_activate(const DesktopWindow& window) {
+    if (!window_manager_runs()) {
+        // Nobody else hands out the focus.
+        XRaiseWindow(display(), window.window());
+        XSetInputFocus(display(), window.window(), RevertToParent, CurrentTime);
+        XFlush(display());
+        return;
+    }
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = window.window();

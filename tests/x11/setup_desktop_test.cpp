@@ -536,6 +536,19 @@ TEST_P(SetupAtAScale, ShowsEveryPixelAsASquareAndTakesClicksThere) {
     EXPECT_NE(settings().find("Sound=1"), std::string::npos) << settings();
 }
 
+TEST_F(SetupOnTheDesktop, AScaleThatIsNoneEndsTheStartWithStatusTwo) {
+    start();
+    if (IsSkipped())
+        return;
+    for (const char* scale : {"4", "0", "1.5", "two"}) {
+        SaverRun setup(desktop_, {}, {"/c"}, {{"QUIVERA_SCALE", scale}});
+        EXPECT_EQ(setup.process().wait_exit(patience), 2) << scale << ": " << setup.report();
+        EXPECT_NE(setup.process().err().find("QUIVERA_SCALE"), std::string::npos)
+            << scale << ": " << setup.report();
+    }
+    EXPECT_EQ(desktop_.wait_for_client("zorvane", milliseconds(200)), 0u) << "a window came";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scales, SetupAtAScale,
     testing::Values(ScaleCase{"OneByDefault", {}, nullptr, 1},

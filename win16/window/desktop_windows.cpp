@@ -112,9 +112,8 @@ void DesktopWindows::sync(HostWindows& host) {
         Window* w = tree().find(*it);
         if (!w || !w->visible())
             continue;
+        device_of(*w);
         Shown& s = windows_[*it];
-        if (!s.device)
-            s.device = std::make_unique<gdi::WindowDevice>(w->window_rect);
         auto owner = windows_.find(w->owner);
         HostWindowAttributes a =
             attributes_of(*w, owner != windows_.end() && owner->second.open, module_icons_);

@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "shell/entry.h"
 #include "shell/exports.h"
+#include "win32/dialog/dialog_units.h"
 #include "win32/run/preview.h"
 #include "win32/run/run_start.h"
 #include "win32/startup/command_line.h"
@@ -63,6 +64,7 @@ int run_program(HINSTANCE instance, const std::wstring& tail, int show) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
     // The saver's pixels are the screen's, on every monitor and at any scale.
     SetProcessDPIAware();
+    win32::DialogUnits dialog_units;
     std::wstring tail = command_tail();
     win32::SaverCommand command = win32::parse_saver_command(tail);
     switch (command.kind) {

@@ -316,11 +316,90 @@ void scenario_help(const std::wstring& scr) {
     }
 }
 
+// The room a control's text needs, in the dialog's font (made here anew
+// from the template's face and size: a font of another process is not
+// this one's to use).
+class TextMeasure {
+  public:
+    explicit TextMeasure(const wchar_t* face) {
+        dc_ = GetDC(nullptr);
+        font_ = CreateFontW(-MulDiv(8, GetDeviceCaps(dc_, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0,
+                            0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+        old_ = SelectObject(dc_, font_);
+    }
+    ~TextMeasure() {
+        SelectObject(dc_, old_);
+        DeleteObject(font_);
+        ReleaseDC(nullptr, dc_);
+    }
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+
+    // Whether the text shows whole in a box of that width and height,
+    // broken into lines when `wrap`.
+    bool fits(const std::wstring& text, int width, int height, bool wrap) const {
+        RECT rc = {0, 0, width, 0};
+        DrawTextW(dc_, text.c_str(), -1, &rc, DT_CALCRECT | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+        return rc.right <= width && rc.bottom <= height;
+    }
+
+  private:
+    HDC dc_;
+    HFONT font_;
+    HGDIOBJ old_;
+};
+
+// Every text of the dialog in the room that its control gives it.
+void check_texts(HWND dialog, const wchar_t* face, const std::string& name) {
+    TextMeasure measure(face);
+    for (HWND control = GetWindow(dialog, GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        std::wstring kind = class_name(control);
+        std::wstring text = window_text(control);
+        if (text.empty() || (kind != L"Button" && kind != L"Static"))
+            continue;
+        RECT rc;
+        GetClientRect(control, &rc);
+        LONG type = GetWindowLongW(control, GWL_STYLE) & 0x0F;
+        int width = rc.right, height = rc.bottom;
+        bool wrap = false;
+        if (kind == L"Button" && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX))
+            width -= GetSystemMetrics(SM_CXMENUCHECK) + 4;
+        else if (kind == L"Button")
+            width -= type == BS_GROUPBOX ? 12 : 6;
+        else
+            wrap = true;
+        std::string narrow(text.begin(), text.end());
+        check(measure.fits(text, width, height, wrap), name + ": \"" + narrow + "\" shows whole");
+    }
+}
+
+// Every text of setup and of the change-password dialog shows whole.
+void scenario_layout(const std::wstring& scr) {
+    remove_settings();
+    {
+        Saver setup(scr, L"/c");
+        HWND dialog = wait_top_window(setup.pid(), dialog_class, L"Quivera Setup", start_ms);
+        if (!check(dialog != nullptr, "/c opens the setup dialog"))
+            return;
+        check_texts(dialog, L"Helv", "setup");
+        post_command(dialog, IDCANCEL);
+        setup.wait_exit(end_ms);
+    }
+    Saver change(scr, L"/a 0");
+    HWND dialog = wait_top_window(change.pid(), dialog_class, L"Change Password", start_ms);
+    if (!check(dialog != nullptr, "/a opens the change-password dialog"))
+        return;
+    check_texts(dialog, L"MS Sans Serif", "change password");
+    post_command(dialog, IDCANCEL);
+    change.wait_exit(end_ms);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: probe run|desktop|preview|setup|password|help SCR\n");
+        std::fprintf(stderr, "usage: probe run|desktop|preview|setup|password|help|layout SCR\n");
         return 100;
     }
     std::wstring scenario = argv[1];
@@ -337,6 +416,8 @@ int wmain(int argc, wchar_t** argv) {
         scenario_password(scr);
     else if (scenario == L"help")
         scenario_help(scr);
+    else if (scenario == L"layout")
+        scenario_layout(scr);
     else
         return 100;
     return failures();

@@ -57,7 +57,10 @@ scenario)
   load_state
   start=$(date +%s%N)
   status=0
-  (cd "$(dirname "$scr")" && timeout 120 wine "$probe" "$name" "$(windows_path "$scr")") || status=$?
+  # What the probe prints is kept in STATE/NAME.txt too, for tests that read it.
+  (cd "$(dirname "$scr")" && timeout 120 wine "$probe" "$name" "$(windows_path "$scr")") \
+    >"$state/$name.txt" || status=$?
+  cat "$state/$name.txt"
   echo "$name under Wine in $(elapsed "$start") s"
   exit $status
   ;;

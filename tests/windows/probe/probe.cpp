@@ -395,11 +395,64 @@ void scenario_layout(const std::wstring& scr) {
     change.wait_exit(end_ms);
 }
 
+INT_PTR CALLBACK quiet_dialog(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+// The text on one line: a line break is written \n.
+std::string one_line(const std::wstring& text) {
+    std::string s;
+    for (wchar_t c : text)
+        s +=
+            c == L'\n' ? std::string("\\n") : std::string(1, c < 0x80 ? static_cast<char>(c) : '?');
+    return s;
+}
+
+// The program's four dialogs as Wine's user32 makes them from the .scr's
+// templates, one line a control: its id, class, style, rectangle in the
+// dialog's client area (pixels) and text; the dialog's line first, with its
+// base units and client size. The Linux side makes the same lines from the
+// layer and compares them (tests/windows/second_opinion_test.cpp).
+void scenario_dialogs(const std::wstring& scr) {
+    HMODULE module = LoadLibraryExW(scr.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) {
+        check(false, "the .scr loads as a data file");
+        return;
+    }
+    for (int n : {2003, 2000, 2001, 2002}) {
+        HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(n), nullptr, quiet_dialog, 0);
+        if (!check(dialog != nullptr, "dialog " + std::to_string(n) + " is made"))
+            continue;
+        RECT base = {0, 0, 4, 8}, client;
+        MapDialogRect(dialog, &base);
+        GetClientRect(dialog, &client);
+        std::printf("dialog %d %ld %ld %ld %ld\n", n, base.right, base.bottom, client.right,
+                    client.bottom);
+        for (HWND control = GetWindow(dialog, GW_CHILD); control;
+             control = GetWindow(control, GW_HWNDNEXT)) {
+            RECT rc;
+            GetWindowRect(control, &rc);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
+            std::wstring kind = class_name(control);
+            for (wchar_t& c : kind)
+                c = static_cast<wchar_t>(towupper(c));
+            std::printf("control %d %d %s %08lX %ld %ld %ld %ld %s\n", n,
+                        static_cast<short>(GetDlgCtrlID(control)), one_line(kind).c_str(),
+                        static_cast<unsigned long>(GetWindowLongW(control, GWL_STYLE)), rc.left,
+                        rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                        one_line(window_text(control)).c_str());
+        }
+        DestroyWindow(dialog);
+    }
+    FreeLibrary(module);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: probe run|desktop|preview|setup|password|help|layout SCR\n");
+        std::fprintf(stderr,
+                     "usage: probe run|desktop|preview|setup|password|help|layout|dialogs SCR\n");
         return 100;
     }
     std::wstring scenario = argv[1];
@@ -418,6 +471,8 @@ int wmain(int argc, wchar_t** argv) {
         scenario_help(scr);
     else if (scenario == L"layout")
         scenario_layout(scr);
+    else if (scenario == L"dialogs")
+        scenario_dialogs(scr);
     else
         return 100;
     return failures();

@@ -93,7 +93,9 @@ void lay_out(const HelpWindow& window) {
 void on_selection(HelpWindow& window, int list_id) {
     HWND list = list_id == topic_list_id ? window.topics : window.links;
     LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    if (index < 0)
+    size_t count =
+        list_id == topic_list_id ? window.file.topics.size() : window.link_targets.size();
+    if (index < 0 || static_cast<size_t>(index) >= count)
         return;
     uint32_t context =
         list_id == topic_list_id ? window.file.topics[index].context : window.link_targets[index];

@@ -27,14 +27,14 @@ constexpr COLORREF line_colours[3] = {RGB(255, 255, 0), RGB(0, 255, 255), RGB(25
 constexpr int start_ms = 10000; // a start under Wine, the first in a prefix above all
 constexpr int end_ms = 5000;
 
-void write_lines(const wchar_t* clear_screen) {
+void write_lines(const wchar_t* clear_screen, const wchar_t* sound = L"0") {
     write_settings({{L"Line1", L"40"},
                     {L"Line2", L"40"},
                     {L"Line3", L"40"},
                     {L"Colour1", L"255 255 0"},
                     {L"Colour2", L"0 255 255"},
                     {L"Colour3", L"255 0 255"},
-                    {L"Sound", L"0"},
+                    {L"Sound", sound},
                     {L"ClearScreen", clear_screen},
                     {L"PWProtected", L"0"}});
 }
@@ -97,9 +97,10 @@ void scenario_run(const std::wstring& scr) {
     check(saver.wait_exit(end_ms) == 0, "a key ends the saver with 0");
 }
 
-// /s without Clear Screen: the desktop as it was shows under the lines.
+// /s without Clear Screen: the desktop as it was shows under the lines
+// (with the wall sounds on, played or not as Wine's sound allows).
 void scenario_desktop(const std::wstring& scr) {
-    write_lines(L"0");
+    write_lines(L"0", L"1");
     const COLORREF desktop = RGB(0, 128, 0);
     HWND backdrop =
         make_window(L"backdrop", WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN),
@@ -447,12 +448,44 @@ void scenario_dialogs(const std::wstring& scr) {
     FreeLibrary(module);
 }
 
+// What the .scr carries: its name for Windows' list, its version, its
+// icon, the four wall sounds (whole RIFF WAVE images) and the help files.
+void scenario_resources(const std::wstring& scr) {
+    HMODULE module = LoadLibraryExW(scr.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!check(module != nullptr, "the .scr loads as a data file"))
+        return;
+    wchar_t name[64] = L"";
+    LoadStringW(module, 1, name, 64);
+    check(std::wstring(name) == L"Quivera", "string 1, the name Windows lists, is Quivera");
+    check(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16)) != nullptr,
+          "it has a version resource");
+    check(FindResourceW(module, MAKEINTRESOURCEW(ID_APP_ICON), MAKEINTRESOURCEW(14)) != nullptr,
+          "and its icon group");
+    const wchar_t* waves[] = {L"LWAVE", L"RWAVE", L"TWAVE", L"BWAVE"};
+    for (const wchar_t* type : waves) {
+        HRSRC found = FindResourceW(module, L"Sound", type);
+        const char* image =
+            found ? static_cast<const char*>(LockResource(LoadResource(module, found))) : nullptr;
+        bool whole = image && SizeofResource(module, found) > 44 &&
+                     std::memcmp(image, "RIFF", 4) == 0 && std::memcmp(image + 8, "WAVE", 4) == 0;
+        std::wstring w(type);
+        check(whole, "the wall sound " + std::string(w.begin(), w.end()) + " is a RIFF WAVE image");
+    }
+    for (const wchar_t* help : {L"ZORVANE.HLP", L"CONTROL.HLP"}) {
+        std::wstring w(help);
+        check(FindResourceW(module, help, L"HELPFILE") != nullptr,
+              "it carries " + std::string(w.begin(), w.end()));
+    }
+    FreeLibrary(module);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: probe run|desktop|preview|setup|password|help|layout|dialogs SCR\n");
+        std::fprintf(
+            stderr,
+            "usage: probe run|desktop|preview|setup|password|help|layout|dialogs|resources SCR\n");
         return 100;
     }
     std::wstring scenario = argv[1];
@@ -473,6 +506,8 @@ int wmain(int argc, wchar_t** argv) {
         scenario_layout(scr);
     else if (scenario == L"dialogs")
         scenario_dialogs(scr);
+    else if (scenario == L"resources")
+        scenario_resources(scr);
     else
         return 100;
     return failures();

@@ -10,6 +10,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 # windres, for the resource script
+  g++-mingw-w64-x86-64 # the Windows screen saver (make windows)
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
   libx11-dev libxrandr-dev libxext-dev
   dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: the packager's build and make package
@@ -18,6 +19,8 @@ packages=(
   # testing on an X display of the tests' own, with a window manager, the
   # xscreensaver daemon, and xlogo (x11-apps) as another client beside the saver
   xvfb openbox wmctrl x11-utils xdotool xscreensaver x11-apps
+  # testing the Windows screen saver under Wine
+  wine wine64
 )
 
 lock_wait=600 # seconds

@@ -39,14 +39,14 @@ std::string command_line(const std::vector<std::string>& args) {
     return win16::text::utf8_to_ansi(line);
 }
 
-// Where the saver draws: the arguments' window, else the daemon's (for a
+// Where the saver draws: the daemon's window or the arguments' (for a
 // running saver only). Nothing after a message when either is malformed.
 std::optional<win16::HostTarget> host_target(std::vector<std::string>& args, bool& run) {
     std::string error;
     std::optional<win16::HostTarget> target = win16::take_host_target(args, error);
     run = win16::is_run_command(command_line(args));
-    if (target && target->kind == win16::HostTarget::Kind::Own && run)
-        target = win16::daemon_target(std::getenv("XSCREENSAVER_WINDOW"), error);
+    if (target && run)
+        target = win16::daemon_target(*target, std::getenv("XSCREENSAVER_WINDOW"), error);
     if (target && target->kind != win16::HostTarget::Kind::Own && !run) {
         error = "--root and --window-id go with /s: the running saver draws there";
         target.reset();
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     // Passwords pass through this process: no core dump of it, and no
     // tracing by others of the same user.
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-    if (win16::print_usage_if_asked(argc, argv))
-        return 0;
+    if (std::optional<int> answered = win16::answer_if_asked(argc, argv))
+        return *answered;
     std::vector<std::string> args(argv + 1, argv + argc);
     bool run = false;
     std::optional<win16::HostTarget> target = host_target(args, run);

@@ -4,12 +4,14 @@
 // trimmed), starts the host and the window system, loads the program's
 // module and calls WinMain, whose result is the exit status.
 #include "controls/control_classes.h"
+#include "core/config.h"
 #include "host/host.h"
 #include "host/host_target.h"
 #include "kernel/clock.h"
 #include "kernel/instance_lock.h"
 #include "kernel/module.h"
 #include "kernel/program.h"
+#include "profile/windows_directory.h"
 #include "sound/sound.h"
 #include "startup/usage.h"
 #include "text/ansi.h"
@@ -56,6 +58,18 @@ std::optional<win16::HostTarget> host_target(std::vector<std::string>& args, boo
     return target;
 }
 
+// The program's own settings folder, unless WIN16_WINDIR names one.
+void choose_windows_directory() {
+    if (!win16::config().windir.empty())
+        return;
+    const win16::ModuleDefinition& module = win16::program_module_definition();
+    win16::profile::WindowsDirectory chosen = win16::profile::program_windows_directory(
+        win16::profile::settings_folder_name(module.name, module.description));
+    if (!chosen.problem.empty())
+        std::fprintf(stderr, "Quivera: %s.\n", chosen.problem.c_str());
+    win16::config().windir = chosen.path;
+}
+
 // Clears what the layer took from the host before the host goes.
 struct HostLinks {
     explicit HostLinks(win16::Host& host) {
@@ -78,6 +92,7 @@ int main(int argc, char** argv) {
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     if (std::optional<int> answered = win16::answer_if_asked(argc, argv))
         return *answered;
+    choose_windows_directory();
     std::vector<std::string> args(argv + 1, argv + argc);
     bool run = false;
     std::optional<win16::HostTarget> target = host_target(args, run);

@@ -26,9 +26,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# A build folder that is configured already is left as it is (the build
+# configures itself again when the CMake files change), so that a second
+# run starts at once.
+$(BUILD)/CMakeCache.txt:
+	@$(MAKE) --no-print-directory configure
+
 # Only the program, quietly; setup's exit status 1 is by design, and no
 # failure here.
-run: configure
+run: $(BUILD)/CMakeCache.txt
 	@bash tools/quiet_build.sh $(BUILD) $(JOBS) zorvane
 	@bash tools/run.sh $(BUILD)/zorvane $(ARGS)
 

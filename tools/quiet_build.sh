@@ -10,9 +10,9 @@ log=$build/build.log
 
 cmake --build "$build" -j "$jobs" --target "$@" >"$log" 2>&1 &
 builder=$!
-for _ in 1 2 3 4 5 6 7 8 9 10; do
+for _ in $(seq 20); do
   kill -0 "$builder" 2>/dev/null || break
-  sleep 0.1
+  sleep 0.05
 done
 if kill -0 "$builder" 2>/dev/null; then
   echo "building $* (the log is $log)..."

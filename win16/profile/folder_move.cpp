@@ -178,6 +178,9 @@ FolderMove move_profile_files(const std::string& from, const std::string& to) {
             result.kept.push_back(name);
             continue;
         }
+        struct stat info;
+        if (::lstat((from + "/" + name).c_str(), &info) != 0 && errno == ENOENT)
+            continue; // gone since it was listed: nothing is left to move
         std::string failure = move_file(from, to, name);
         if (failure.empty()) {
             sync_folder(to);

@@ -10,14 +10,19 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 # windres, for the resource script
+  g++-mingw-w64-x86-64 # the Windows screen saver (make windows)
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
   libx11-dev libxrandr-dev libxext-dev
-  dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: the packager's build and make package
+  dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: every build's flags and make package
+  lintian   # what the package test asks of make package's packages
   # running: the dialogs' font
   fonts-liberation
   # testing on an X display of the tests' own, with a window manager, the
-  # xscreensaver daemon, and xlogo (x11-apps) as another client beside the saver
-  xvfb openbox wmctrl x11-utils xdotool xscreensaver x11-apps
+  # xscreensaver daemon and xsecurelock, and xlogo (x11-apps) as another
+  # client beside the saver
+  xvfb openbox wmctrl x11-utils xdotool xscreensaver xsecurelock x11-apps
+  # testing the Windows screen saver under Wine
+  wine wine64
 )
 
 lock_wait=600 # seconds

@@ -78,7 +78,8 @@ X11Device::X11Device(Display* display, ::Window target, int depth, PixelFormat f
                      Pixmap desktop)
     : display_(display), target_(target), depth_(depth), format_(format), size_(size),
       desktop_(desktop), xor_gc_(make_gc(GXxor)), copy_gc_(make_gc(GXcopy)) {
-    paint_desktop(bounds());
+    if (desktop_ != None)
+        paint_desktop(bounds());
 }
 
 X11Device::~X11Device() {
@@ -223,7 +224,8 @@ void X11Device::restore(const gdi::SavedPixels& saved, const Rect& part) {
 
 void X11Device::paint_desktop(const Rect& r) {
     if (desktop_ == None) {
-        fill(r, 0);
+        XClearArea(display_, target_, r.left, r.top, static_cast<unsigned>(r.width()),
+                   static_cast<unsigned>(r.height()), False);
         return;
     }
     XCopyArea(display_, desktop_, target_, copy_gc_, r.left, r.top,

@@ -2,9 +2,19 @@
 
 #include "gdi/surface.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace win16::wayland {
+namespace {
+
+constexpr size_t max_damage_rects = 32;
+// What a buffer lacks, as rectangles that may overlap; a buffer that the
+// compositor holds for long gets their bounding box instead.
+constexpr size_t max_stale_rects = 4096;
+
+} // namespace
 
 const wl_callback_listener View::frame_listener = {
     .done =
@@ -16,16 +26,9 @@ const wl_callback_listener View::frame_listener = {
 };
 
 View::View(wl_compositor* compositor, wl_shm* shm, const Surface& screen, Rect area)
-    : shm_(shm), screen_(screen), area_(area), surface_(wl_compositor_create_surface(compositor)),
-      slots_{Slot{nullptr, DirtyTracker(area.width(), area.height())},
-             Slot{nullptr, DirtyTracker(area.width(), area.height())}},
-      unsent_(area.width(), area.height()) {
+    : shm_(shm), screen_(screen), area_(area), surface_(wl_compositor_create_surface(compositor)) {
     // Every buffer starts out with nothing of the screen.
-    Rect whole{0, 0, area.width(), area.height()};
-    for (Slot& slot : slots_)
-        slot.stale.mark(whole);
-    unsent_.mark(whole);
-    changed_ = true;
+    damage(area);
 }
 
 View::~View() {
@@ -36,18 +39,29 @@ View::~View() {
     wl_surface_destroy(surface_);
 }
 
+void View::add(std::vector<Rect>& rects, const Rect& r, size_t limit) {
+    if (rects.size() < limit) {
+        rects.push_back(r);
+        return;
+    }
+    Rect box = r;
+    for (const Rect& o : rects)
+        box = {std::min(box.left, o.left), std::min(box.top, o.top), std::max(box.right, o.right),
+               std::max(box.bottom, o.bottom)};
+    rects = {box};
+}
+
 void View::damage(const Rect& changed) {
     Rect local = changed.intersect(area_).offset(-area_.left, -area_.top);
     if (local.empty())
         return;
     for (Slot& slot : slots_)
-        slot.stale.mark(local);
-    unsent_.mark(local);
-    changed_ = true;
+        add(slot.stale, local, max_stale_rects);
+    add(unsent_, local, max_stale_rects);
 }
 
 bool View::draw(std::string& error) {
-    if (!configured_ || frame_ || !changed_)
+    if (!configured_ || frame_ || unsent_.empty())
         return true;
     Slot* free = nullptr;
     for (Slot& slot : slots_)
@@ -63,23 +77,28 @@ bool View::draw(std::string& error) {
             return false;
     }
     ShmBuffer& buffer = *free->buffer;
-    for (const Rect& r : free->stale.take()) {
+    for (const Rect& r : free->stale) {
         auto bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
         for (int y = r.top; y < r.bottom; ++y)
             std::memcpy(buffer.row(y) + r.left, screen_.row(y + area_.top) + r.left + area_.left,
                         bytes);
     }
+    free->stale.clear();
     wl_surface_attach(surface_, buffer.buffer(), 0, 0);
     // Buffer and surface coordinates are one: the buffer's scale is 1.
     bool buffer_damage = wl_surface_get_version(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
-    for (const Rect& r : unsent_.take())
-        (buffer_damage ? wl_surface_damage_buffer : wl_surface_damage)(surface_, r.left, r.top,
-                                                                       r.width(), r.height());
+    auto send = buffer_damage ? wl_surface_damage_buffer : wl_surface_damage;
+    // Past a few dozen rectangles the compositor does better with their
+    // bounding box than with each.
+    if (unsent_.size() > max_damage_rects)
+        add(unsent_, unsent_.front(), 0);
+    for (const Rect& r : unsent_)
+        send(surface_, r.left, r.top, r.width(), r.height());
+    unsent_.clear();
     frame_ = wl_surface_frame(surface_);
     wl_callback_add_listener(frame_, &frame_listener, this);
     wl_surface_commit(surface_);
     buffer.attached();
-    changed_ = false;
     return true;
 }
 

@@ -7,7 +7,6 @@
 // compositor has said how to show it.
 #pragma once
 
-#include "gdi/dirty_tracker.h"
 #include "gdi/geometry.h"
 #include "host/wayland/shm_buffer.h"
 
@@ -16,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace win16 {
 class Surface;
@@ -44,8 +44,10 @@ class View {
   private:
     struct Slot {
         std::unique_ptr<ShmBuffer> buffer;
-        DirtyTracker stale; // what changed since it last showed the screen
+        std::vector<Rect> stale; // what changed since it last showed the screen
     };
+    // Adds to a list of rectangles, which past a limit becomes its bounding box.
+    static void add(std::vector<Rect>& rects, const Rect& r, size_t limit);
     static const wl_callback_listener frame_listener;
 
     wl_shm* shm_;
@@ -54,9 +56,8 @@ class View {
     wl_surface* surface_;
     wl_callback* frame_ = nullptr;
     bool configured_ = false;
-    bool changed_ = false;
     std::array<Slot, 2> slots_;
-    DirtyTracker unsent_; // what the compositor has not been told of
+    std::vector<Rect> unsent_; // what the compositor has not been told of
 };
 
 } // namespace win16::wayland

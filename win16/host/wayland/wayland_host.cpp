@@ -18,6 +18,12 @@ namespace {
 
 constexpr Size desktop_window{800, 600};
 
+// A wait that ends this soon (an animation's next tick) does not wake for
+// what the compositor sends meanwhile (frame callbacks, released buffers,
+// input): all of it is read in one go at the end. Input waits no longer
+// than that for it.
+constexpr int batch_ms = 30;
+
 Rect bounding(const std::vector<Rect>& rects) {
     Rect all = rects.front();
     for (const Rect& r : rects)
@@ -36,6 +42,8 @@ std::unique_ptr<WaylandHost> WaylandHost::create(HostMode mode, std::string& err
     host->mode_ = mode;
     if (!host->open_views(mode, error))
         return nullptr;
+    host->device_ = std::make_unique<DamageDevice>(
+        *host->screen_, [h = host.get()](Surface& picture) { h->draw_desktop(picture); });
     const Globals& g = host->connection_->globals();
     host->seat_ = std::make_unique<Seat>(
         g.seat, g.compositor, g.shm, host->size_,
@@ -114,7 +122,7 @@ std::optional<Rect> WaylandHost::area_of(wl_surface* surface) const {
     return std::nullopt;
 }
 
-void WaylandHost::draw_desktop(Surface& picture) {
+void WaylandHost::draw_desktop(Surface& picture) const {
     // No client may read a Wayland screen: a running saver draws over black.
     // The desktop's window shows the sample desktop that the headless host
     // shows.
@@ -125,8 +133,15 @@ void WaylandHost::draw_desktop(Surface& picture) {
 }
 
 void WaylandHost::present(std::span<const Rect> changed) {
+    // The device's own record is finer than the screen's tiles; a tile
+    // changed outside the device's calls counts whole.
+    Damage& damage = device_->damage();
+    for (const Rect& r : changed)
+        if (!damage.any_in(r))
+            damage.mark(r);
+    std::vector<Rect> fine = damage.take();
     for (const auto& view : views_)
-        for (const Rect& r : changed)
+        for (const Rect& r : fine)
             view->damage(r);
     after_events();
     wl_display_flush(connection_->display());
@@ -177,6 +192,11 @@ void WaylandHost::pump(int timeout_ms) {
             lost();
         }
         out = POLLOUT; // the rest goes as the socket takes it
+    }
+    if (timeout_ms > 0 && timeout_ms <= batch_ms && !out) {
+        pollfd signal{signals_.fd(), POLLIN, 0};
+        ::poll(&signal, signals_.fd() >= 0 ? 1 : 0, timeout_ms);
+        timeout_ms = 0;
     }
     pollfd fds[2] = {{connection_->fd(), static_cast<short>(POLLIN | out), 0},
                      {signals_.fd(), POLLIN, 0}};

@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "host/stop_signals.h"
 #include "host/wayland/connection.h"
+#include "host/wayland/damage_device.h"
 #include "host/wayland/seat.h"
 #include "host/wayland/view.h"
 #include "host/wayland/xdg_window.h"
@@ -29,7 +30,7 @@
 
 namespace win16::wayland {
 
-class WaylandHost final : public SoftwareHost {
+class WaylandHost final : public Host {
   public:
     // Null, with the reason in error, when there is no compositor, it lacks
     // what the host needs, or shows nothing to cover.
@@ -37,7 +38,7 @@ class WaylandHost final : public SoftwareHost {
     ~WaylandHost() override;
 
     Size screen_size() const override { return size_; }
-    Surface& screen() override { return *screen_; }
+    gdi::Device& device() override { return *device_; }
     void present(std::span<const Rect> changed) override;
 
     std::optional<HostEvent> wait_event(uint64_t deadline_ms) override;
@@ -48,7 +49,6 @@ class WaylandHost final : public SoftwareHost {
     Point cursor_pos() const override { return seat_->cursor(); }
     void set_cursor_pos(Point p) override { seat_->set_cursor(p); }
 
-    void draw_desktop(Surface& picture) override;
     AudioOutput* audio() override { return audio_.get(); }
     // The mode is the one the host was made for.
     void set_fullscreen(bool) override {}
@@ -58,6 +58,7 @@ class WaylandHost final : public SoftwareHost {
     WaylandHost() = default;
 
     bool open_views(HostMode mode, std::string& error);
+    void draw_desktop(Surface& picture) const;
     std::optional<Rect> area_of(wl_surface* surface) const;
     // Reads and handles what the compositor sent, waiting up to timeout_ms
     // (-1: no limit) for it.
@@ -74,6 +75,7 @@ class WaylandHost final : public SoftwareHost {
     HostMode mode_ = HostMode::Desktop;
     Size size_;
     std::unique_ptr<Surface> screen_;
+    std::unique_ptr<DamageDevice> device_;
     std::vector<std::unique_ptr<View>> views_;
     std::vector<std::unique_ptr<XdgWindow>> windows_;
     std::unique_ptr<Seat> seat_;

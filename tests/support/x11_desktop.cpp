@@ -278,7 +278,7 @@ std::string XDesktop::split_monitors(int count) {
     return {};
 }
 
-std::string XDesktop::start_window_manager() {
+std::string XDesktop::launch_window_manager() {
     wm_home_ = std::make_unique<TempDir>("quivera-openbox");
     ChildSpec spec = on_display({.argv = {"openbox"}, .unset = {"SESSION_MANAGER"}});
     const std::string config = "/etc/xdg/openbox/rc.xml";
@@ -288,8 +288,12 @@ std::string XDesktop::start_window_manager() {
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         spec.env[name] = wm_home_->path();
     window_manager_ = std::make_unique<ChildProcess>(spec);
-    if (!window_manager_->error().empty())
-        return window_manager_->error();
+    return window_manager_->error();
+}
+
+std::string XDesktop::start_window_manager() {
+    if (std::string error = launch_window_manager(); !error.empty())
+        return error;
     Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
     bool up = wait_until(
         [&] {

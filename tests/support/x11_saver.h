@@ -60,6 +60,8 @@ class SaverRun {
     SaverRun& operator=(const SaverRun&) = delete;
 
     ChildProcess& process() { return *process_; }
+    // The Windows directory, with control.ini.
+    const TempDir& windir() const { return windir_; }
     // For failure messages: the exit status so far and what it wrote.
     std::string report();
 

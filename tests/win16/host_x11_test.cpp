@@ -10,6 +10,7 @@
 #include "host/desktop_picture.h"
 #include "host/host_target.h"
 #include "host/key_names.h"
+#include "host/x11_desktop_host.h"
 #include "host/x11_host.h"
 #include "host/x11_keys.h"
 
@@ -36,6 +37,46 @@ using Kind = win16::HostEvent::Kind;
 namespace vk = win16::keys::vk;
 
 namespace {
+
+// The scale of the desktop's windows: QUIVERA_SCALE over the resource
+// database's Xft.dpi; a setting that is no scale is an error.
+TEST(X11DesktopScale, ComesFromTheSettingElseFromXftDpi) {
+    struct Case {
+        const char* setting;
+        const char* resources;
+        int scale; // 0: an error
+    } cases[] = {
+        {nullptr, nullptr, 1},
+        {nullptr, "Xft.dpi:\t96\n", 1},
+        {nullptr, "Xft.dpi:\t143\n", 1},
+        {nullptr, "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 2},
+        {nullptr, "Xft.dpi: 192", 2},
+        {nullptr, "Xft.dpi:\t288\n", 3},
+        {nullptr, "Xft.dpi:\t960\n", 3},
+        {nullptr, "Xft.dpi:\tlots\n", 1},
+        {nullptr, "Xcursor.size:\t48\n", 1},
+        {"", "Xft.dpi:\t192\n", 2},
+        {"1", "Xft.dpi:\t192\n", 1},
+        {"2", nullptr, 2},
+        {"3", "Xft.dpi:\t96\n", 3},
+        {"0", nullptr, 0},
+        {"4", nullptr, 0},
+        {"2x", nullptr, 0},
+        {"-2", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<int> scale = win16::x11::desktop_scale(c.setting, c.resources, error);
+        std::string what = std::string(c.setting ? c.setting : "(unset)") + " / " +
+                           (c.resources ? c.resources : "(none)");
+        if (c.scale) {
+            EXPECT_EQ(scale, c.scale) << what;
+        } else {
+            EXPECT_FALSE(scale) << what;
+            EXPECT_NE(error.find("QUIVERA_SCALE"), std::string::npos) << what;
+        }
+    }
+}
 
 TEST(X11Keys, MapToVirtualKeys) {
     struct Case {

@@ -200,6 +200,10 @@ void present_screen() {
     WindowSystem& s = state();
     if (!s.host)
         return;
+    if (s.windows) {
+        s.desktop_windows.sync(*s.windows);
+        return;
+    }
     Surface* scr = s.host->device().surface();
     if (!scr) {
         s.host->present({});

@@ -335,6 +335,17 @@ std::optional<Screenshot> WaylandDesktop::screenshot(const std::string& output) 
     return read_png(file);
 }
 
+std::optional<Screenshot> WaylandDesktop::screenshot(const SwayView& view) const {
+    TempDir dir("quivera-grim");
+    dir.give_to(user_);
+    std::string file = dir.file("shot.png");
+    std::string area = std::to_string(view.x) + "," + std::to_string(view.y) + " " +
+                       std::to_string(view.width) + "x" + std::to_string(view.height);
+    if (run({"grim", "-g", area, file}) != 0)
+        return std::nullopt;
+    return read_png(file);
+}
+
 bool WaylandDesktop::press_key(const std::string& name) const {
     // wtype brings a new virtual keyboard: a pause first lets the client
     // with the focus take it in before the key comes.

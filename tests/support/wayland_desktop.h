@@ -63,6 +63,8 @@ class WaylandDesktop {
     std::vector<std::string> outputs() const;
     std::vector<SwayView> views() const;
     std::optional<Screenshot> screenshot(const std::string& output) const;
+    // What the window shows, where sway has put it.
+    std::optional<Screenshot> screenshot(const SwayView& view) const;
     // Presses and releases a key (an XKB keysym name: Escape, Return, a).
     bool press_key(const std::string& name) const;
 

@@ -2,11 +2,14 @@
 // backend, as a plain user. A running saver covers every output, draws its
 // lines and ends on a key; setup is a window of its own that Escape ends;
 // when the compositor goes, the saver goes at once.
+#include "support/run_program.h"
+#include "support/test_support.h"
 #include "support/wayland_desktop.h"
 #include "support/x11_saver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -19,6 +22,42 @@ int line_pixels(const Screenshot& shot) {
     for (uint32_t p : shot.rgb)
         n += is_line_colour(p);
     return n;
+}
+
+// The setup dialog as the headless host draws it, on its sample desktop.
+const Picture& headless_setup() {
+    static const Picture picture = [] {
+        Picture p;
+        TempDir dir("quivera-headless");
+        dir.write("control.ini", saver_ini({}));
+        RunOptions options;
+        options.args = {"/c"};
+        options.windir = dir.path();
+        options.script = "wait 300\nshot " + dir.file("setup.png") + "\nkey Escape\n";
+        RunResult run = run_zorvane(options);
+        EXPECT_EQ(run.exit_code, 1) << run.err;
+        EXPECT_TRUE(read_picture(dir.file("setup.png"), p));
+        return p;
+    }();
+    return picture;
+}
+
+// Whether the window's picture is, pixel for pixel, a part of the headless
+// screen: the dialog as the headless host drew it.
+bool drawn_as_headless(const Screenshot& shown) {
+    const Picture& screen = headless_setup();
+    if (shown.width == 0 || shown.height == 0)
+        return false;
+    for (int top = 0; top + shown.height <= screen.height; ++top)
+        for (int left = 0; left + shown.width <= screen.width; ++left) {
+            bool same = true;
+            for (int y = 0; same && y < shown.height; ++y)
+                for (int x = 0; same && x < shown.width; ++x)
+                    same = shown.at(x, y) == screen.pixel(left + x, top + y);
+            if (same)
+                return true;
+        }
+    return false;
 }
 
 class SaverOnWayland : public testing::Test {
@@ -64,6 +103,26 @@ class SaverOnWayland : public testing::Test {
             },
             milliseconds(10000), milliseconds(50));
         return covering;
+    }
+
+    // The program's windows, once they are those named (in any order).
+    std::vector<SwayView> wait_for_windows(std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        std::vector<SwayView> windows;
+        wait_until(
+            [&] {
+                windows.clear();
+                std::vector<std::string> shown;
+                for (const SwayView& v : desktop_.views())
+                    if (v.app_id == "zorvane") {
+                        windows.push_back(v);
+                        shown.push_back(v.name);
+                    }
+                std::sort(shown.begin(), shown.end());
+                return shown == names;
+            },
+            milliseconds(10000), milliseconds(50));
+        return windows;
     }
 
     // Lines on the output within the limit.
@@ -119,19 +178,36 @@ TEST_F(SaverOnWayland, CoversEveryOutput) {
 }
 
 TEST_F(SaverOnWayland, SetupIsAWindowOfItsOwnThatEscapeEnds) {
+    ASSERT_GT(headless_setup().width, 0);
     std::unique_ptr<ChildProcess> setup = start("/c");
-    std::optional<SwayView> dialog;
-    wait_until(
+    std::vector<SwayView> windows = wait_for_windows({"Quivera Setup"});
+    ASSERT_EQ(windows.size(), 1u) << report(*setup);
+    const SwayView& dialog = windows.front();
+    EXPECT_FALSE(dialog.fullscreen);
+    EXPECT_TRUE(dialog.floating);
+    // The program's own frame and nothing of the compositor's: the pixels
+    // of the headless host.
+    bool same = wait_until(
         [&] {
-            for (const SwayView& v : desktop_.views())
-                if (v.app_id == "zorvane")
-                    dialog = v;
-            return dialog.has_value();
+            std::optional<Screenshot> shot = desktop_.screenshot(dialog);
+            return shot && drawn_as_headless(*shot);
         },
-        milliseconds(10000), milliseconds(50));
-    ASSERT_TRUE(dialog) << report(*setup);
-    EXPECT_FALSE(dialog->fullscreen);
-    EXPECT_TRUE(dialog->floating);
+        milliseconds(5000), milliseconds(100));
+    EXPECT_TRUE(same) << "the window at " << dialog.x << "," << dialog.y << " (" << dialog.width
+                      << "x" << dialog.height << ") is not the headless host's dialog";
+    ASSERT_TRUE(desktop_.press_key("Escape"));
+    EXPECT_EQ(setup->wait_exit(milliseconds(5000)), 1) << report(*setup);
+}
+
+TEST_F(SaverOnWayland, ChangePasswordIsAWindowOfItsOwnBesideSetup) {
+    std::unique_ptr<ChildProcess> setup = start("/c");
+    ASSERT_EQ(wait_for_windows({"Quivera Setup"}).size(), 1u) << report(*setup);
+    // Password Protected on, then Set Password..., by their mnemonics.
+    ASSERT_TRUE(desktop_.run({"wtype", "-s", "200", "-M", "alt", "-k", "p", "-m", "alt", "-s",
+                              "200", "-M", "alt", "-k", "s", "-m", "alt"}) == 0);
+    EXPECT_EQ(wait_for_windows({"Quivera Setup", "Change Password"}).size(), 2u) << report(*setup);
+    ASSERT_TRUE(desktop_.press_key("Escape"));
+    EXPECT_EQ(wait_for_windows({"Quivera Setup"}).size(), 1u) << report(*setup);
     ASSERT_TRUE(desktop_.press_key("Escape"));
     EXPECT_EQ(setup->wait_exit(milliseconds(5000)), 1) << report(*setup);
 }

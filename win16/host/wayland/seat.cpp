@@ -6,6 +6,7 @@
 #include <wayland-cursor.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace win16::wayland {
 namespace {
@@ -32,7 +33,7 @@ const wl_pointer_listener Seat::pointer_listener = {
         [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
            wl_fixed_t y) {
             auto* seat = static_cast<Seat*>(data);
-            if (!seat->area_of_(surface))
+            if (!seat->target_of_(surface))
                 return;
             seat->pointer_surface_ = surface;
             seat->enter_serial_ = serial;
@@ -52,16 +53,18 @@ const wl_pointer_listener Seat::pointer_listener = {
                 seat->pointer_at(seat->pointer_surface_, x, y);
         },
     .button =
-        [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t code, uint32_t state) {
+        [](void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t code, uint32_t state) {
             auto* seat = static_cast<Seat*>(data);
             std::optional<int> button = button_of(code);
             if (!button || !seat->pointer_surface_)
                 return;
+            bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
+            if (down)
+                seat->last_press_ = serial;
             HostEvent e;
-            e.kind = state == WL_POINTER_BUTTON_STATE_PRESSED ? HostEvent::Kind::ButtonDown
-                                                              : HostEvent::Kind::ButtonUp;
+            e.kind = down ? HostEvent::Kind::ButtonDown : HostEvent::Kind::ButtonUp;
             e.button = *button;
-            seat->push(e);
+            seat->push(e, seat->pointer_surface_);
         },
     .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
     .frame = [](void*, wl_pointer*) {},
@@ -88,7 +91,7 @@ const wl_keyboard_listener Seat::keyboard_listener = {
         [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
             // Keys already held as the focus comes are no presses of ours.
             auto* seat = static_cast<Seat*>(data);
-            if (seat->area_of_(surface))
+            if (seat->target_of_(surface))
                 seat->focus_ = surface;
         },
     .leave =
@@ -99,13 +102,15 @@ const wl_keyboard_listener Seat::keyboard_listener = {
             seat->keyboard_.release_all();
         },
     .key =
-        [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t code, uint32_t state) {
+        [](void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t code, uint32_t state) {
             // Keys go only to the client with the focus, whether or not
             // its enter has been seen.
             auto* seat = static_cast<Seat*>(data);
             bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+            if (down)
+                seat->last_press_ = serial;
             if (std::optional<HostEvent> e = seat->keyboard_.key(code, down, seat->clock_()))
-                seat->push(*e);
+                seat->push(*e, seat->focus_);
         },
     .modifiers =
         [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched,
@@ -118,10 +123,10 @@ const wl_keyboard_listener Seat::keyboard_listener = {
         },
 };
 
-Seat::Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, Size screen, AreaOf area_of,
+Seat::Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, Size screen, TargetOf target_of,
            Clock clock, std::deque<HostEvent>& events)
     : seat_(seat), compositor_(compositor), shm_(shm), screen_(screen),
-      area_of_(std::move(area_of)), clock_(std::move(clock)),
+      target_of_(std::move(target_of)), clock_(std::move(clock)),
       events_(events), cursor_{screen.width / 2, screen.height / 2} {
     if (seat_)
         wl_seat_add_listener(seat_, &seat_listener, this);
@@ -160,22 +165,34 @@ void Seat::capabilities(uint32_t caps) {
 }
 
 void Seat::pointer_at(wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-    std::optional<Rect> area = area_of_(surface);
-    if (!area)
+    std::optional<Target> target = target_of_(surface);
+    if (!target)
         return;
-    Point p{std::clamp(area->left + wl_fixed_to_int(x), 0, screen_.width - 1),
-            std::clamp(area->top + wl_fixed_to_int(y), 0, screen_.height - 1)};
-    if (p == cursor_)
+    Point local{wl_fixed_to_int(x), wl_fixed_to_int(y)};
+    Point p{std::clamp(target->area.left + local.x, 0, screen_.width - 1),
+            std::clamp(target->area.top + local.y, 0, screen_.height - 1)};
+    if (p == cursor_ && local == local_)
         return;
     cursor_ = p;
+    local_ = local;
     HostEvent e;
     e.kind = HostEvent::Kind::MouseMove;
-    push(e);
+    push(e, surface);
 }
 
-void Seat::push(HostEvent e) {
-    e.x = cursor_.x;
-    e.y = cursor_.y;
+void Seat::push(HostEvent e, wl_surface* surface) {
+    std::optional<Target> target = surface ? target_of_(surface) : std::nullopt;
+    e.window = target ? target->window : 0;
+    if (e.window && surface == pointer_surface_) {
+        e.x = local_.x;
+        e.y = local_.y;
+    } else if (e.window) {
+        e.x = cursor_.x - target->area.left;
+        e.y = cursor_.y - target->area.top;
+    } else {
+        e.x = cursor_.x;
+        e.y = cursor_.y;
+    }
     if (e.kind != HostEvent::Kind::KeyDown && e.kind != HostEvent::Kind::KeyUp)
         e.modifiers = keyboard_.modifiers();
     events_.push_back(std::move(e));
@@ -217,15 +234,25 @@ void Seat::apply_cursor() {
 }
 
 void Seat::settle() {
-    bool focused = focus_ != nullptr;
+    std::optional<HostWindowId> focused;
+    if (std::optional<Target> target = focus_ ? target_of_(focus_) : std::nullopt)
+        focused = target->window;
     if (focused != focused_) {
-        focused_ = focused;
         HostEvent e;
         e.kind = focused ? HostEvent::Kind::FocusGained : HostEvent::Kind::FocusLost;
-        push(e);
+        std::optional<HostWindowId> told = std::exchange(focused_, focused);
+        push(e, nullptr);
+        events_.back().window = focused ? *focused : *told;
     }
     if (std::optional<HostEvent> e = keyboard_.repeat(clock_()))
-        push(*e);
+        push(*e, focus_);
+}
+
+void Seat::forget(wl_surface* surface) {
+    if (pointer_surface_ == surface)
+        pointer_surface_ = nullptr;
+    if (focus_ == surface)
+        focus_ = nullptr;
 }
 
 } // namespace win16::wayland

@@ -1,10 +1,13 @@
-// The seat's pointer and keyboard as HostEvents, in screen coordinates: a
-// view's surface-local position plus where the view lies on the screen.
-// The keyboard's focus counts as the program's as long as any of its views
-// has it; moving between them is no loss.
+// The seat's pointer and keyboard as HostEvents. A surface of the
+// program's is a part of the screen (a running saver's view of an output)
+// or one of its windows (HostEvent::window, see HostWindows): positions are
+// in screen coordinates for the one, in the window's for the other. The
+// keyboard's focus moving between the program's surfaces is no loss; it
+// is told once it has settled.
 #pragma once
 
 #include "host/host.h"
+#include "host/host_windows.h"
 #include "host/wayland/keyboard.h"
 
 #include <wayland-client.h>
@@ -19,11 +22,16 @@ namespace win16::wayland {
 
 class Seat {
   public:
-    // area_of tells where on the screen the program's surface lies, nothing
-    // for a surface that is not the program's.
-    using AreaOf = std::function<std::optional<Rect>(wl_surface*)>;
+    // Where on the screen a surface of the program's lies, and the window
+    // it shows (0: a part of the screen).
+    struct Target {
+        Rect area;
+        HostWindowId window = 0;
+    };
+    // Nothing for a surface that is not the program's.
+    using TargetOf = std::function<std::optional<Target>(wl_surface*)>;
     using Clock = std::function<uint64_t()>;
-    Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, Size screen, AreaOf area_of,
+    Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, Size screen, TargetOf target_of,
          Clock clock, std::deque<HostEvent>& events);
     ~Seat();
     Seat(const Seat&) = delete;
@@ -37,8 +45,12 @@ class Seat {
     // After each batch of the compositor's events: a change of focus, if
     // there was one, and the repeat of a held key when it is due.
     void settle();
+    // The surface is going: input no longer goes to it.
+    void forget(wl_surface* surface);
     std::optional<uint64_t> next_repeat() const { return keyboard_.next_repeat(); }
-    Keyboard& keyboard() { return keyboard_; }
+    wl_seat* seat() const { return seat_; }
+    // The serial of the last press, which grabs and moves must name.
+    uint32_t last_press() const { return last_press_; }
 
   private:
     static const wl_seat_listener seat_listener;
@@ -48,26 +60,29 @@ class Seat {
     void capabilities(uint32_t caps);
     void pointer_at(wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     void apply_cursor();
-    void push(HostEvent e);
+    // Fills in where the pointer is, and for which window.
+    void push(HostEvent e, wl_surface* surface);
 
     wl_seat* seat_;
     wl_compositor* compositor_;
     wl_shm* shm_;
     Size screen_;
-    AreaOf area_of_;
+    TargetOf target_of_;
     Clock clock_;
     std::deque<HostEvent>& events_;
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_device_ = nullptr;
     Keyboard keyboard_;
-    Point cursor_;
+    Point cursor_;                          // on the screen
+    Point local_;                           // in the surface under the pointer
     wl_surface* pointer_surface_ = nullptr; // the program's surface under the pointer
     uint32_t enter_serial_ = 0;
     bool cursor_shown_ = true;
     wl_cursor_theme* theme_ = nullptr;
     wl_surface* cursor_surface_ = nullptr;
-    wl_surface* focus_ = nullptr; // the program's surface with the keyboard focus
-    bool focused_ = false;        // as last reported
+    wl_surface* focus_ = nullptr;         // the program's surface with the keyboard focus
+    std::optional<HostWindowId> focused_; // the window with the focus, as last told
+    uint32_t last_press_ = 0;
 };
 
 } // namespace win16::wayland

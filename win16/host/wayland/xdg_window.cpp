@@ -54,6 +54,19 @@ XdgWindow::XdgWindow(const Globals& globals, View& view, const WindowOptions& op
     wl_surface_commit(view.surface());
 }
 
+void XdgWindow::set_title(const std::string& title) {
+    xdg_toplevel_set_title(toplevel_, title.c_str());
+}
+
+void XdgWindow::set_parent(const XdgWindow* parent) {
+    xdg_toplevel_set_parent(toplevel_, parent ? parent->toplevel_ : nullptr);
+}
+
+void XdgWindow::move(wl_seat* seat, uint32_t serial) {
+    if (seat)
+        xdg_toplevel_move(toplevel_, seat, serial);
+}
+
 XdgWindow::~XdgWindow() {
     if (decoration_)
         zxdg_toplevel_decoration_v1_destroy(decoration_);

@@ -35,6 +35,12 @@ class XdgWindow {
 
     View& view() const { return view_; }
     bool configured() const { return configured_; }
+    xdg_surface* shell_surface() const { return surface_; }
+
+    void set_title(const std::string& title);
+    void set_parent(const XdgWindow* parent);
+    // The user pressed the button (serial) to move it: the compositor moves it.
+    void move(wl_seat* seat, uint32_t serial);
 
   private:
     static const ::xdg_surface_listener surface_listener;

@@ -212,6 +212,37 @@ TEST_F(SaverOnWayland, ChangePasswordIsAWindowOfItsOwnBesideSetup) {
     EXPECT_EQ(setup->wait_exit(milliseconds(5000)), 1) << report(*setup);
 }
 
+// The compositor's close is the system menu's Close, which the saver and
+// its password prompt both ignore: it never takes a protected saver past
+// its password.
+TEST_F(SaverOnWayland, TheCompositorsCloseNeverEndsAProtectedSaver) {
+    windir_.write("control.ini", saver_ini({.protect = true}));
+    windir_.give_to(desktop_.user());
+    std::unique_ptr<ChildProcess> saver = start("/s");
+    ASSERT_EQ(wait_until_covering(1).size(), 1u) << report(*saver);
+    auto close = [&] { return desktop_.run({"swaymsg", "[app_id=zorvane] kill"}) == 0; };
+    // The prompt's caption bar is the only thing of its colour.
+    auto prompt = [&](bool shown) {
+        return wait_until(
+            [&] {
+                std::optional<Screenshot> shot = desktop_.screenshot("HEADLESS-1");
+                return shot && (shot->count(0x000080) >= 2000) == shown;
+            },
+            milliseconds(5000), milliseconds(50));
+    };
+    ASSERT_TRUE(close());
+    EXPECT_FALSE(saver->wait_exit(milliseconds(1000))) << report(*saver);
+    ASSERT_TRUE(desktop_.press_key("Escape"));
+    ASSERT_TRUE(prompt(true)) << report(*saver);
+    ASSERT_TRUE(close());
+    EXPECT_FALSE(saver->wait_exit(milliseconds(1000))) << report(*saver);
+    EXPECT_TRUE(prompt(true));
+    // Only the password ends it.
+    ASSERT_EQ(desktop_.run({"wtype", "-s", "300", std::string(saver_password)}), 0);
+    ASSERT_TRUE(desktop_.press_key("Return"));
+    EXPECT_EQ(saver->wait_exit(milliseconds(5000)), 0) << report(*saver);
+}
+
 TEST_F(SaverOnWayland, EndsAtOnceWhenTheCompositorGoes) {
     std::unique_ptr<ChildProcess> saver = start("/s");
     ASSERT_EQ(wait_until_covering(1).size(), 1u) << report(*saver);

@@ -212,6 +212,49 @@ TEST_F(SaverOnWayland, ChangePasswordIsAWindowOfItsOwnBesideSetup) {
     EXPECT_EQ(setup->wait_exit(milliseconds(5000)), 1) << report(*setup);
 }
 
+// Pixels of two pictures of a window that differ.
+int differing(const Screenshot& a, const Screenshot& b) {
+    if (a.width != b.width || a.height != b.height)
+        return a.width * a.height;
+    int n = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        n += a.rgb[i] != b.rgb[i];
+    return n;
+}
+
+TEST_F(SaverOnWayland, ADropDownListOpensBesideSetupAndCloses) {
+    std::unique_ptr<ChildProcess> setup = start("/c");
+    std::vector<SwayView> windows = wait_for_windows({"Quivera Setup"});
+    ASSERT_EQ(windows.size(), 1u) << report(*setup);
+    // Tab to the first colour list, then Alt+Down: the list opens, as a
+    // popup of its own, over the dialog.
+    ASSERT_EQ(desktop_.run({"wtype", "-s", "200", "-k", "Tab", "-k", "Tab", "-k", "Tab", "-k",
+                            "Tab", "-k", "Tab", "-k", "Tab"}),
+              0);
+    std::optional<Screenshot> closed;
+    ASSERT_TRUE(wait_until([&] { return (closed = desktop_.screenshot(windows[0])).has_value(); },
+                           milliseconds(2000)));
+    ASSERT_EQ(desktop_.run({"wtype", "-s", "200", "-M", "alt", "-k", "Down", "-m", "alt"}), 0);
+    std::optional<Screenshot> open;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            open = desktop_.screenshot(windows[0]);
+            return open && differing(*open, *closed) > 2000;
+        },
+        milliseconds(5000), milliseconds(100)))
+        << report(*setup);
+    ASSERT_TRUE(desktop_.press_key("Escape"));
+    EXPECT_TRUE(wait_until(
+        [&] {
+            std::optional<Screenshot> now = desktop_.screenshot(windows[0]);
+            return now && differing(*now, *closed) < 200;
+        },
+        milliseconds(5000), milliseconds(100)))
+        << "the list did not close";
+    ASSERT_TRUE(desktop_.press_key("Escape"));
+    EXPECT_EQ(setup->wait_exit(milliseconds(5000)), 1) << report(*setup);
+}
+
 // The compositor's close is the system menu's Close, which the saver and
 // its password prompt both ignore: it never takes a protected saver past
 // its password.

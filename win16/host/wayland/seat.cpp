@@ -97,8 +97,10 @@ const wl_keyboard_listener Seat::keyboard_listener = {
     .leave =
         [](void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
             auto* seat = static_cast<Seat*>(data);
-            if (seat->focus_ == surface)
+            if (seat->focus_ == surface) {
                 seat->focus_ = nullptr;
+                seat->left_ = surface;
+            }
             seat->keyboard_.release_all();
         },
     .key =
@@ -161,6 +163,10 @@ void Seat::capabilities(uint32_t caps) {
         wl_keyboard_destroy(keyboard_device_);
         keyboard_device_ = nullptr;
         keyboard_.release_all();
+        // A keyboard that goes (unplugged, a virtual one ended) takes the
+        // focus away from nothing: what had it keeps it.
+        if (left_)
+            focus_ = std::exchange(left_, nullptr);
     }
 }
 
@@ -234,6 +240,7 @@ void Seat::apply_cursor() {
 }
 
 void Seat::settle() {
+    left_ = nullptr;
     std::optional<HostWindowId> focused;
     if (std::optional<Target> target = focus_ ? target_of_(focus_) : std::nullopt)
         focused = target->window;
@@ -253,6 +260,8 @@ void Seat::forget(wl_surface* surface) {
         pointer_surface_ = nullptr;
     if (focus_ == surface)
         focus_ = nullptr;
+    if (left_ == surface)
+        left_ = nullptr;
 }
 
 } // namespace win16::wayland

@@ -81,6 +81,7 @@ class Seat {
     wl_cursor_theme* theme_ = nullptr;
     wl_surface* cursor_surface_ = nullptr;
     wl_surface* focus_ = nullptr;         // the program's surface with the keyboard focus
+    wl_surface* left_ = nullptr;          // ... that lost it in this batch of events
     std::optional<HostWindowId> focused_; // the window with the focus, as last told
     uint32_t last_press_ = 0;
 };

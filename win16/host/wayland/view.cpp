@@ -10,9 +10,9 @@ namespace win16::wayland {
 namespace {
 
 constexpr size_t max_damage_rects = 32;
-// What a buffer lacks, as rectangles that may overlap; a buffer that the
-// compositor holds for long gets their bounding box instead.
-constexpr size_t max_stale_rects = 4096;
+// Changes not yet sent, as rectangles that may overlap; past this many
+// between two frames (the compositor shows none for long), their bounding box.
+constexpr size_t max_unsent_rects = 4096;
 
 } // namespace
 
@@ -26,7 +26,9 @@ const wl_callback_listener View::frame_listener = {
 };
 
 View::View(wl_compositor* compositor, wl_shm* shm, const Surface& screen, Rect area)
-    : shm_(shm), screen_(screen), area_(area), surface_(wl_compositor_create_surface(compositor)) {
+    : shm_(shm), screen_(screen), area_(area), surface_(wl_compositor_create_surface(compositor)),
+      slots_{Slot{nullptr, Damage(area.width(), area.height())},
+             Slot{nullptr, Damage(area.width(), area.height())}} {
     // Every buffer starts out with nothing of the screen.
     damage(area);
 }
@@ -56,8 +58,8 @@ void View::damage(const Rect& changed) {
     if (local.empty())
         return;
     for (Slot& slot : slots_)
-        add(slot.stale, local, max_stale_rects);
-    add(unsent_, local, max_stale_rects);
+        slot.stale.mark(local);
+    add(unsent_, local, max_unsent_rects);
 }
 
 bool View::draw(std::string& error) {
@@ -77,13 +79,14 @@ bool View::draw(std::string& error) {
             return false;
     }
     ShmBuffer& buffer = *free->buffer;
-    for (const Rect& r : free->stale) {
+    // What changed since the buffer last showed the screen: this frame's
+    // and the last one's, mostly the same cells.
+    for (const Rect& r : free->stale.take()) {
         auto bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
         for (int y = r.top; y < r.bottom; ++y)
             std::memcpy(buffer.row(y) + r.left, screen_.row(y + area_.top) + r.left + area_.left,
                         bytes);
     }
-    free->stale.clear();
     wl_surface_attach(surface_, buffer.buffer(), 0, 0);
     // Buffer and surface coordinates are one: the buffer's scale is 1.
     bool buffer_damage = wl_surface_get_version(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "gdi/geometry.h"
+#include "host/wayland/damage.h"
 #include "host/wayland/shm_buffer.h"
 
 #include <wayland-client.h>
@@ -44,7 +45,7 @@ class View {
   private:
     struct Slot {
         std::unique_ptr<ShmBuffer> buffer;
-        std::vector<Rect> stale; // what changed since it last showed the screen
+        Damage stale; // what changed since it last showed the screen
     };
     // Adds to a list of rectangles, which past a limit becomes its bounding box.
     static void add(std::vector<Rect>& rects, const Rect& r, size_t limit);

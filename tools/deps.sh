@@ -10,6 +10,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 # windres, for the resource script
+  g++-mingw-w64-x86-64 # the Windows screen saver (make windows)
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
   libx11-dev libxrandr-dev libxext-dev
   libwayland-dev wayland-protocols libxkbcommon-dev # the Wayland host; wayland-scanner
@@ -22,6 +23,8 @@ packages=(
   # testing on a Wayland desktop: sway's headless backend, its background,
   # screenshots (grim) and keys (wtype); the keymaps the keyboard tests load
   sway swaybg grim wtype xkb-data
+  # testing the Windows screen saver under Wine
+  wine wine64
 )
 
 lock_wait=600 # seconds

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <utility>
 
 using namespace testing_support;
 
@@ -231,9 +232,14 @@ TEST_F(SaverOnWayland, ADropDownListOpensBesideSetupAndCloses) {
     ASSERT_EQ(desktop_.run({"wtype", "-s", "200", "-k", "Tab", "-k", "Tab", "-k", "Tab", "-k",
                             "Tab", "-k", "Tab", "-k", "Tab"}),
               0);
-    std::optional<Screenshot> closed;
-    ASSERT_TRUE(wait_until([&] { return (closed = desktop_.screenshot(windows[0])).has_value(); },
-                           milliseconds(2000)));
+    // Once the keys are handled, the picture stays.
+    std::optional<Screenshot> closed, last;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            last = std::exchange(closed, desktop_.screenshot(windows[0]));
+            return closed && last && differing(*closed, *last) == 0;
+        },
+        milliseconds(5000), milliseconds(150)));
     ASSERT_EQ(desktop_.run({"wtype", "-s", "200", "-M", "alt", "-k", "Down", "-m", "alt"}), 0);
     std::optional<Screenshot> open;
     EXPECT_TRUE(wait_until(

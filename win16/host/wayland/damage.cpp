@@ -5,6 +5,14 @@
 
 namespace win16::wayland {
 
+Rect bounding_box(std::span<const Rect> rects) {
+    Rect box = rects.front();
+    for (const Rect& r : rects)
+        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+               std::max(box.bottom, r.bottom)};
+    return box;
+}
+
 Damage::Damage(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       columns_((width_ + cell_size - 1) >> cell_shift),

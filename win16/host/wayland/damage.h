@@ -6,9 +6,13 @@
 #include "gdi/geometry.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace win16::wayland {
+
+// The smallest rectangle that holds them all; rects must not be empty.
+Rect bounding_box(std::span<const Rect> rects);
 
 class Damage {
   public:

@@ -9,6 +9,8 @@
 namespace win16::wayland {
 namespace {
 
+// Past a few dozen rectangles a frame, the compositor does better with
+// their bounding box than with each.
 constexpr size_t max_damage_rects = 32;
 // Changes not yet sent, as rectangles that may overlap; past this many
 // between two frames (the compositor shows none for long), their bounding box.
@@ -41,25 +43,15 @@ View::~View() {
     wl_surface_destroy(surface_);
 }
 
-void View::add(std::vector<Rect>& rects, const Rect& r, size_t limit) {
-    if (rects.size() < limit) {
-        rects.push_back(r);
-        return;
-    }
-    Rect box = r;
-    for (const Rect& o : rects)
-        box = {std::min(box.left, o.left), std::min(box.top, o.top), std::max(box.right, o.right),
-               std::max(box.bottom, o.bottom)};
-    rects = {box};
-}
-
 void View::damage(const Rect& changed) {
     Rect local = changed.intersect(area_).offset(-area_.left, -area_.top);
     if (local.empty())
         return;
     for (Slot& slot : slots_)
         slot.stale.mark(local);
-    add(unsent_, local, max_unsent_rects);
+    unsent_.push_back(local);
+    if (unsent_.size() > max_unsent_rects)
+        unsent_ = {bounding_box(unsent_)};
 }
 
 bool View::draw(std::string& error) {
@@ -91,10 +83,8 @@ bool View::draw(std::string& error) {
     // Buffer and surface coordinates are one: the buffer's scale is 1.
     bool buffer_damage = wl_surface_get_version(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
     auto send = buffer_damage ? wl_surface_damage_buffer : wl_surface_damage;
-    // Past a few dozen rectangles the compositor does better with their
-    // bounding box than with each.
     if (unsent_.size() > max_damage_rects)
-        add(unsent_, unsent_.front(), 0);
+        unsent_ = {bounding_box(unsent_)};
     for (const Rect& r : unsent_)
         send(surface_, r.left, r.top, r.width(), r.height());
     unsent_.clear();

@@ -47,8 +47,6 @@ class View {
         std::unique_ptr<ShmBuffer> buffer;
         Damage stale; // what changed since it last showed the screen
     };
-    // Adds to a list of rectangles, which past a limit becomes its bounding box.
-    static void add(std::vector<Rect>& rects, const Rect& r, size_t limit);
     static const wl_callback_listener frame_listener;
 
     wl_shm* shm_;

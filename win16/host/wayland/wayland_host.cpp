@@ -5,17 +5,6 @@
 #include <algorithm>
 
 namespace win16::wayland {
-namespace {
-
-Rect bounding(const std::vector<Rect>& rects) {
-    Rect all = rects.front();
-    for (const Rect& r : rects)
-        all = {std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
-               std::max(all.bottom, r.bottom)};
-    return all;
-}
-
-} // namespace
 
 std::unique_ptr<WaylandHost> WaylandHost::create(std::string& error) {
     std::unique_ptr<WaylandHost> host(new WaylandHost);
@@ -44,7 +33,7 @@ bool WaylandHost::open_views(std::string& error) {
         return false;
     }
     // The screen holds every output where the compositor lays it out.
-    Rect all = bounding(areas);
+    Rect all = bounding_box(areas);
     size_ = {std::min(all.width(), max_screen_side), std::min(all.height(), max_screen_side)};
     screen_ = std::make_unique<Surface>(size_.width, size_.height);
     auto close = [this] {

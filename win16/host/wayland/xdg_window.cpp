@@ -10,7 +10,6 @@ const xdg_surface_listener XdgWindow::surface_listener = {
         [](void* data, xdg_surface* surface, uint32_t serial) {
             auto* w = static_cast<XdgWindow*>(data);
             xdg_surface_ack_configure(surface, serial);
-            w->configured_ = true;
             w->view_.configured();
         },
 };

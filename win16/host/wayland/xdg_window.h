@@ -34,7 +34,6 @@ class XdgWindow {
     XdgWindow& operator=(const XdgWindow&) = delete;
 
     View& view() const { return view_; }
-    bool configured() const { return configured_; }
     xdg_surface* shell_surface() const { return surface_; }
 
     void set_title(const std::string& title);
@@ -51,7 +50,6 @@ class XdgWindow {
     xdg_surface* surface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
-    bool configured_ = false;
 };
 
 } // namespace win16::wayland

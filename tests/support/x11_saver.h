@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace testing_support {
 
 // Three lines of 40 in colours that nothing else on these desktops has
@@ -42,6 +44,12 @@ std::optional<XRect> prompt_box(const Pixels& pixels);
 
 // The path of the zorvane the tests run.
 std::string zorvane_exe();
+
+// One variable of a process's environment, "" when it has none.
+std::string environment_value(pid_t pid, const std::string& name);
+// The running processes of the program at exe that use this Windows
+// directory: ours, not those of tests beside us (a daemon's hacks).
+std::vector<pid_t> processes_of(const std::string& exe, const std::string& windir);
 
 // Under the leak checker (a sanitized build), the buffers that libdbus
 // keeps until a dbus_shutdown() that SDL leaves to programs are no leak of

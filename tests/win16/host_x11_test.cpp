@@ -148,14 +148,38 @@ TEST(HostTargets, ComeFromTheArgumentsOrTheDaemon) {
         EXPECT_EQ(args, c.rest) << what;
     }
 
-    std::string error;
-    EXPECT_EQ(win16::daemon_target(nullptr, error)->kind, HostTarget::Kind::Own);
-    std::optional<HostTarget> daemon = win16::daemon_target("0x400001", error);
-    ASSERT_TRUE(daemon);
-    EXPECT_EQ(daemon->kind, HostTarget::Kind::Window);
-    EXPECT_EQ(daemon->window, 0x400001u);
-    EXPECT_FALSE(win16::daemon_target("window", error));
-    EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos);
+    // A daemon's window is where /s and a hack's --root draw; a window
+    // given by its id stays.
+    struct DaemonCase {
+        HostTarget asked;
+        const char* value; // XSCREENSAVER_WINDOW, null: not set
+        std::optional<HostTarget::Kind> kind;
+        unsigned long window;
+    };
+    const HostTarget own{}, root{HostTarget::Kind::Root, 0}, given{HostTarget::Kind::Window, 77};
+    const DaemonCase daemon_cases[] = {
+        {own, nullptr, HostTarget::Kind::Own, 0},
+        {root, nullptr, HostTarget::Kind::Root, 0},
+        {given, nullptr, HostTarget::Kind::Window, 77},
+        {own, "0x400001", HostTarget::Kind::Window, 0x400001},
+        {root, "4194305", HostTarget::Kind::Window, 4194305},
+        {given, "0x400001", HostTarget::Kind::Window, 77},
+        {own, "window", std::nullopt, 0},
+        {root, "", std::nullopt, 0},
+    };
+    for (const DaemonCase& c : daemon_cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.asked.kind)) + " with " +
+                     (c.value ? c.value : "(unset)"));
+        std::string error;
+        std::optional<HostTarget> target = win16::daemon_target(c.asked, c.value, error);
+        ASSERT_EQ(target.has_value(), c.kind.has_value()) << error;
+        if (!target) {
+            EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(target->kind, *c.kind);
+        EXPECT_EQ(target->window, c.window);
+    }
 }
 
 class X11HostOnXvfb : public testing::Test {
@@ -240,7 +264,8 @@ class X11HostOnXvfb : public testing::Test {
 };
 
 TEST_F(X11HostOnXvfb, TheServerDrawsWhatGdiAsksAndKeepsTheCopies) {
-    open(HostMode::Desktop);
+    Window given = make_window({0, 0, 800, 600}, win16::desktop_colour);
+    open(HostMode::Fullscreen, {HostTarget::Kind::Window, given});
     win16::gdi::Device& device = host_->device();
     EXPECT_EQ(host_->screen_size(), (win16::Size{800, 600}));
     EXPECT_EQ(device.surface(), nullptr); // nothing of the screen held here
@@ -284,10 +309,7 @@ TEST_F(X11HostOnXvfb, TheServerDrawsWhatGdiAsksAndKeepsTheCopies) {
 }
 
 TEST_F(X11HostOnXvfb, InputArrivesInWindowsTerms) {
-    open(HostMode::Desktop);
-    XSetInputFocus(x_, host_->window(), RevertToParent, CurrentTime);
-    XSync(x_, False);
-    events_until([](const HostEvent& e) { return e.kind == Kind::FocusGained; });
+    open(HostMode::Fullscreen);
 
     xdotool("mousemove 30 40 click 3 keydown shift key a keyup shift key Return keydown ctrl key "
             "a keyup ctrl key Tab");
@@ -308,7 +330,7 @@ TEST_F(X11HostOnXvfb, InputArrivesInWindowsTerms) {
 }
 
 TEST_F(X11HostOnXvfb, WindowManagerCloseAndLostPixels) {
-    open(HostMode::Desktop);
+    open(HostMode::Fullscreen);
     testing_support::send_close_request(x_, host_->window());
     events_until([](const HostEvent& e) { return e.kind == Kind::CloseRequest; });
 

@@ -224,6 +224,35 @@ TEST_F(SetupOnTheDesktop, IsAnXWindowOfItsOwnWithTheHeadlessPixelsAndNoImitation
     EXPECT_EQ(icon[0], 32);
     EXPECT_EQ(icon[1], 32);
 
+    // The window manager's ping comes back to the root.
+    Display* mine = XOpenDisplay(desktop_.display().c_str());
+    ASSERT_NE(mine, nullptr);
+    XSelectInput(mine, DefaultRootWindow(mine), SubstructureNotifyMask);
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = w;
+    ping.xclient.message_type = XInternAtom(mine, "WM_PROTOCOLS", False);
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = static_cast<long>(XInternAtom(mine, "_NET_WM_PING", False));
+    ping.xclient.data.l[1] = 4242;
+    ping.xclient.data.l[2] = static_cast<long>(w);
+    XSendEvent(mine, w, False, NoEventMask, &ping);
+    XFlush(mine);
+    bool answered = wait_until(
+        [&] {
+            while (XPending(mine)) {
+                XEvent e;
+                XNextEvent(mine, &e);
+                if (e.type == ClientMessage && e.xclient.data.l[1] == 4242 &&
+                    e.xclient.window == DefaultRootWindow(mine))
+                    return true;
+            }
+            return false;
+        },
+        patience);
+    XCloseDisplay(mine);
+    EXPECT_TRUE(answered) << "no answer to _NET_WM_PING";
+
     // No frame of the window manager's: its frame window is the dialog's size.
     XRect rect = desktop_.window_rect(w);
     EXPECT_EQ(desktop_.window_rect(desktop_.top_level_of(w)), rect);
@@ -252,6 +281,23 @@ TEST_F(SetupOnTheDesktop, IsAnXWindowOfItsOwnWithTheHeadlessPixelsAndNoImitation
 
     desktop_.run({"xdotool", "key", "--window", std::to_string(w), "Escape"});
     EXPECT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
+}
+
+TEST_F(SetupOnTheDesktop, OpensCentredOnTheMonitorThatHoldsThePointer) {
+    start({.width = 2048, .height = 768, .monitors = 2});
+    if (IsSkipped())
+        return;
+    std::vector<XRect> monitors = desktop_.monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    const XRect& second = monitors[0].x > monitors[1].x ? monitors[0] : monitors[1];
+    desktop_.warp_pointer(second.x + 100, second.y + 100);
+    Window w = open_setup();
+    ASSERT_NE(w, 0u);
+    XRect rect = desktop_.window_rect(w);
+    EXPECT_LE(std::abs(rect.x + rect.width / 2 - (second.x + second.width / 2)), 1)
+        << to_string(rect) << " on " << to_string(second);
+    EXPECT_LE(std::abs(rect.y + rect.height / 2 - (second.y + second.height / 2)), 1)
+        << to_string(rect) << " on " << to_string(second);
 }
 
 TEST_F(SetupOnTheDesktop, FollowsTheWindowManagersMovesAndClicksStillLand) {
@@ -355,6 +401,37 @@ TEST_F(SetupOnTheDesktop, TheSystemMenuOpensAWindowOfItsOwnAndItsCloseIsCancel) 
     EXPECT_EQ(settings(), before);
 }
 
+TEST_F(SetupOnTheDesktop, AltTabActivatesTheWindowTheWindowManagerFocuses) {
+    start();
+    if (IsSkipped())
+        return;
+    Window setup = open_setup();
+    ASSERT_NE(setup, 0u);
+    ASSERT_TRUE(wait_active(setup));
+    desktop_.run({"xdotool", "key", "F1"});
+    Window help = desktop_.wait_for_client("Quivera Help", patience);
+    ASSERT_NE(help, 0u) << setup_->report();
+    EXPECT_TRUE(has_atom(desktop_.x(), help, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"));
+    ASSERT_TRUE(wait_active(help));
+
+    // The caption's colour, left of its text, says which one the program has active.
+    constexpr uint32_t active_caption = 0x000080;
+    auto caption = [&](Window w) {
+        XRect r = desktop_.window_rect(w);
+        return desktop_.image({r.x + 30, r.y + 8, 1, 1}).rgb.front();
+    };
+    EXPECT_TRUE(wait_until([&] { return caption(help) == active_caption; }, patience));
+    EXPECT_NE(caption(setup), active_caption);
+    desktop_.run({"xdotool", "key", "alt+Tab"});
+    EXPECT_TRUE(wait_active(setup));
+    EXPECT_TRUE(wait_until(
+        [&] { return caption(setup) == active_caption && caption(help) != active_caption; },
+        patience))
+        << "the program did not follow the window manager's focus";
+    desktop_.run({"xdotool", "key", "Escape"});
+    EXPECT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
+}
+
 TEST_F(SetupOnTheDesktop, TheWindowManagersCloseIsCancel) {
     start();
     if (IsSkipped())
@@ -367,6 +444,26 @@ TEST_F(SetupOnTheDesktop, TheWindowManagersCloseIsCancel) {
     EXPECT_EQ(desktop_.run({"wmctrl", "-c", "Quivera Setup"}), 0);
     EXPECT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
     EXPECT_EQ(settings(), before);
+}
+
+TEST_F(SetupOnTheDesktop, WithoutAWindowManagerItShowsAndTakesTheKeys) {
+    start({.window_manager = false});
+    if (IsSkipped())
+        return;
+    desktop_.warp_pointer(5, 5); // the keys go where the focus is, not under the pointer
+    Window w = open_setup();
+    ASSERT_NE(w, 0u);
+    std::string difference;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            difference = differs_from_headless(desktop_.image(desktop_.window_rect(w)), 1);
+            return difference.empty();
+        },
+        patience, milliseconds(50)))
+        << difference;
+    desktop_.run({"xdotool", "key", "alt+p", "Return"});
+    ASSERT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
+    EXPECT_NE(settings().find("PWProtected=1"), std::string::npos) << settings();
 }
 
 TEST_F(SetupOnTheDesktop, ShowsWhenStartedJustAfterTheWindowManager) {
@@ -437,6 +534,19 @@ TEST_P(SetupAtAScale, ShowsEveryPixelAsASquareAndTakesClicksThere) {
     desktop_.run({"xdotool", "key", "Return"});
     ASSERT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
     EXPECT_NE(settings().find("Sound=1"), std::string::npos) << settings();
+}
+
+TEST_F(SetupOnTheDesktop, AScaleThatIsNoneEndsTheStartWithStatusTwo) {
+    start();
+    if (IsSkipped())
+        return;
+    for (const char* scale : {"4", "0", "1.5", "two"}) {
+        SaverRun setup(desktop_, {}, {"/c"}, {{"QUIVERA_SCALE", scale}});
+        EXPECT_EQ(setup.process().wait_exit(patience), 2) << scale << ": " << setup.report();
+        EXPECT_NE(setup.process().err().find("QUIVERA_SCALE"), std::string::npos)
+            << scale << ": " << setup.report();
+    }
+    EXPECT_EQ(desktop_.wait_for_client("zorvane", milliseconds(200)), 0u) << "a window came";
 }
 
 INSTANTIATE_TEST_SUITE_P(

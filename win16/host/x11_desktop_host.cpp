@@ -1,11 +1,12 @@
 #include "host/x11_desktop_host.h"
 
-#include "host/key_names.h"
+#include "host/x11_input.h"
 #include "host/x11_keys.h"
 #include "host/x11_monitors.h"
 #include "sound/sdl_audio_output.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -28,15 +29,6 @@ constexpr uint64_t map_patience_ms = 250;
 
 constexpr long move_whole_window = 8; // _NET_WM_MOVERESIZE_MOVE
 constexpr long source_application = 1;
-
-std::optional<int> button_of(unsigned x_button) {
-    switch (x_button) {
-    case Button1: return HostEvent::Left;
-    case Button2: return HostEvent::Middle;
-    case Button3: return HostEvent::Right;
-    default: return std::nullopt; // the wheel and the rest
-    }
-}
 
 // Rounds towards minus infinity: a pointer left of a window is left of it.
 int divide_down(int value, int by) {
@@ -201,7 +193,35 @@ void X11DesktopHost::activate(HostWindowId id) {
     ask_to_activate(*it->second.window);
 }
 
+bool X11DesktopHost::window_manager_runs() {
+    // It names a window of its own on the root, which names itself.
+    auto named = [&](::Window on) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        ::Window found = None;
+        if (XGetWindowProperty(display(), on, atoms_->wm_check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && count == 1 && format == 32)
+            found = *reinterpret_cast<::Window*>(data);
+        if (data)
+            XFree(data);
+        return found;
+    };
+    ErrorTrap trap(display());
+    ::Window check = named(context_->root);
+    return check != None && named(check) == check && !trap.failed();
+}
+
 void X11DesktopHost::ask_to_activate(const DesktopWindow& window) {
+    if (!window_manager_runs()) {
+        // Nobody else hands out the focus.
+        XRaiseWindow(display(), window.window());
+        XSetInputFocus(display(), window.window(), RevertToParent, CurrentTime);
+        XFlush(display());
+        return;
+    }
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = window.window();
@@ -434,7 +454,7 @@ std::optional<HostEvent> X11DesktopHost::pointer_event(const XEvent& event, Host
         e.modifiers = x11_keys::modifiers_from_state(m.state);
     } else {
         const XButtonEvent& b = event.xbutton;
-        std::optional<int> button = button_of(b.button);
+        std::optional<int> button = host_button(b.button);
         if (!button)
             return std::nullopt;
         x = b.x, y = b.y, root_x = b.x_root, root_y = b.y_root;
@@ -453,26 +473,11 @@ std::optional<HostEvent> X11DesktopHost::pointer_event(const XEvent& event, Host
 }
 
 std::optional<HostEvent> X11DesktopHost::key_event(XKeyEvent& key, HostWindowId id) {
-    HostEvent e;
-    e.kind = key.type == KeyPress ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
-    e.window = id;
-    e.x = cursor_.x;
-    e.y = cursor_.y;
-    char typed[16];
-    KeySym keysym = NoSymbol;
-    int length = XLookupString(&key, typed, sizeof typed, &keysym, nullptr);
-    e.vk = x11_keys::vk_from_keysym(keysym, x11_keys::us_keysym_of_keycode(key.keycode));
-    e.modifiers = x11_keys::modifiers_from_state(key.state);
-    if (e.kind == HostEvent::Kind::KeyDown) {
-        e.repeat = !keys_down_.insert(key.keycode).second;
-        std::string text = x11_keys::typed_text(typed, length);
-        bool alt_alone = (e.modifiers & HostEvent::Alt) && !(e.modifiers & HostEvent::Ctrl);
-        e.text = !text.empty() && !alt_alone ? text : keys::control_text(e.vk, e.modifiers);
-    } else {
-        keys_down_.erase(key.keycode);
+    std::optional<HostEvent> e = x11::key_event(key, keys_down_);
+    if (e) {
+        e->window = id;
+        e->x = cursor_.x, e->y = cursor_.y;
     }
-    if (e.vk == 0 && e.text.empty())
-        return std::nullopt;
     return e;
 }
 

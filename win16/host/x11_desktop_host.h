@@ -79,6 +79,8 @@ class X11DesktopHost final : public Host, public HostWindows {
     std::optional<HostEvent> configured(HostWindowId id, Shown& shown);
     void answer_ping(const XClientMessageEvent& message);
     void ask_to_activate(const DesktopWindow& window);
+    // A window manager announces itself on the root (it may start after us).
+    bool window_manager_runs();
     // Windows the window manager has not mapped yet are asked for again:
     // one that starts just before it may miss the first request.
     void map_again();

@@ -42,10 +42,13 @@ DesktopAtoms::DesktopAtoms(Display* display) {
                            "_NET_WM_STATE_MODAL",
                            "_MOTIF_WM_HINTS",
                            "_NET_WM_MOVERESIZE",
-                           "_NET_ACTIVE_WINDOW"};
-    Atom* atoms[] = {&protocols,   &delete_window, &ping,        &name,         &utf8,       &pid,
-                     &icon,        &type,          &type_dialog, &type_normal,  &type_popup, &state,
-                     &state_modal, &motif_hints,   &move_resize, &active_window};
+                           "_NET_ACTIVE_WINDOW",
+                           "_NET_SUPPORTING_WM_CHECK"};
+    Atom* atoms[] = {&protocols,     &delete_window, &ping,        &name,        &utf8,
+                     &pid,           &icon,          &type,        &type_dialog, &type_normal,
+                     &type_popup,    &state,         &state_modal, &motif_hints, &move_resize,
+                     &active_window, &wm_check};
+    static_assert(std::size(names) == std::size(atoms));
     constexpr int count = static_cast<int>(std::size(names));
     Atom got[count];
     XInternAtoms(display, const_cast<char**>(names), count, False, got);

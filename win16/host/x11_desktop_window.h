@@ -22,7 +22,7 @@ struct DesktopAtoms {
     explicit DesktopAtoms(Display* display);
 
     Atom protocols, delete_window, ping, name, utf8, pid, icon, type, type_dialog, type_normal,
-        type_popup, state, state_modal, motif_hints, move_resize, active_window;
+        type_popup, state, state_modal, motif_hints, move_resize, active_window, wm_check;
 };
 
 // What every window of one host shares.

@@ -1,6 +1,6 @@
 #include "host/x11_host.h"
 
-#include "host/key_names.h"
+#include "host/x11_input.h"
 #include "host/x11_keys.h"
 #include "host/x11_monitors.h"
 #include "sound/sdl_audio_output.h"
@@ -17,18 +17,6 @@
 #include <utility>
 
 namespace win16::x11 {
-namespace {
-
-std::optional<int> button_of(unsigned x_button) {
-    switch (x_button) {
-    case Button1: return HostEvent::Left;
-    case Button2: return HostEvent::Middle;
-    case Button3: return HostEvent::Right;
-    default: return std::nullopt; // the wheel and the rest
-    }
-}
-
-} // namespace
 
 std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target,
                                          std::string& error) {
@@ -63,9 +51,7 @@ std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target
     XQueryPointer(display, host->window(), &root_back, &child, &root_x, &root_y, &x, &y, &buttons);
     Size size = host->window_->size();
     host->cursor_ = {std::clamp(x, 0, size.width - 1), std::clamp(y, 0, size.height - 1)};
-    host->dialog_area_ = host->window_->kind() == ScreenWindow::Kind::Desktop
-                             ? Rect{0, 0, size.width, size.height}
-                             : monitor_with_pointer(display, {root_x, root_y}, size);
+    host->dialog_area_ = monitor_with_pointer(display, {root_x, root_y}, size);
     host->audio_ = open_sdl_audio();
     XFlush(display);
     return host;
@@ -225,7 +211,7 @@ std::optional<HostEvent> X11Host::pointer_event(int type, const XEvent& event) {
         e.modifiers = x11_keys::modifiers_from_state(m.state);
     } else {
         const XButtonEvent& b = event.xbutton;
-        std::optional<int> button = button_of(b.button);
+        std::optional<int> button = host_button(b.button);
         if (!button)
             return std::nullopt;
         cursor_ = to_screen(event, b.x, b.y, b.x_root, b.y_root);
@@ -239,26 +225,9 @@ std::optional<HostEvent> X11Host::pointer_event(int type, const XEvent& event) {
 }
 
 std::optional<HostEvent> X11Host::key_event(XKeyEvent& key) {
-    HostEvent e;
-    e.kind = key.type == KeyPress ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
-    e.x = cursor_.x;
-    e.y = cursor_.y;
-    char typed[16];
-    KeySym keysym = NoSymbol;
-    int length = XLookupString(&key, typed, sizeof typed, &keysym, nullptr);
-    e.vk = x11_keys::vk_from_keysym(keysym, x11_keys::us_keysym_of_keycode(key.keycode));
-    e.modifiers = x11_keys::modifiers_from_state(key.state);
-    if (e.kind == HostEvent::Kind::KeyDown) {
-        e.repeat = !keys_down_.insert(key.keycode).second;
-        std::string text = x11_keys::typed_text(typed, length);
-        bool alt_alone = (e.modifiers & HostEvent::Alt) && !(e.modifiers & HostEvent::Ctrl);
-        // Control characters are the layer's: X types some that Windows does not.
-        e.text = !text.empty() && !alt_alone ? text : keys::control_text(e.vk, e.modifiers);
-    } else {
-        keys_down_.erase(key.keycode);
-    }
-    if (e.vk == 0 && e.text.empty())
-        return std::nullopt;
+    std::optional<HostEvent> e = x11::key_event(key, keys_down_);
+    if (e)
+        e->x = cursor_.x, e->y = cursor_.y;
     return e;
 }
 

@@ -2,7 +2,6 @@
 // - Cover (a saver's run mode): an override-redirect window over the whole
 //   X screen, every monitor, that the window manager neither moves nor
 //   stacks anything above, with keyboard and pointer grabbed for its life;
-// - Desktop: an ordinary window of a fixed size, holding the virtual desktop;
 // - Given (hack mode): a window the host is given, or the root, drawn into
 //   as it is, with no window, grab or input of the host's own.
 #pragma once
@@ -20,11 +19,12 @@ namespace win16::x11 {
 
 class ScreenWindow {
   public:
-    enum class Kind { Cover, Desktop, Given };
+    enum class Kind { Cover, Given };
 
     // Null, with the reason in error, when the window cannot be had: for
     // Cover, when the grabs are not had within a few seconds (nothing is
-    // left on the screen then).
+    // left on the screen then). A desktop of the program's own windows is
+    // not one screen (see X11DesktopHost).
     static std::unique_ptr<ScreenWindow> open(Display* display, HostMode mode,
                                               const HostTarget& target, std::string& error);
     ~ScreenWindow();
@@ -52,7 +52,6 @@ class ScreenWindow {
     ScreenWindow(Display* display, Kind kind) : display_(display), kind_(kind) {}
 
     bool open_cover(std::string& error);
-    bool open_desktop(std::string& error);
     bool open_given(const HostTarget& target, std::string& error);
     bool grab_input(std::string& error);
     void capture_desktop(::Window from);

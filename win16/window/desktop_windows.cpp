@@ -32,8 +32,9 @@ HostWindowAttributes attributes_of(Window& w, bool owner_open,
     a.owner = owner_open ? w.owner : 0;
     a.enabled = w.enabled();
     Window* owner = tree().find(w.owner);
-    // As Windows does it: a modal dialog box disables its owner.
-    a.modal = owner && !owner->enabled() && w.enabled();
+    // As Windows does it: a modal dialog box disables its owner (and stays
+    // modal while a message box of its own disables it in turn).
+    a.modal = owner && !owner->enabled();
     // The class's icon, else the module's: a dialog box stands for the program.
     if (const resources::IconImage* icon =
             w.window_class ? gdi::icon_pixels(w.window_class->icon) : nullptr) {
@@ -111,9 +112,8 @@ void DesktopWindows::sync(HostWindows& host) {
         Window* w = tree().find(*it);
         if (!w || !w->visible())
             continue;
+        device_of(*w);
         Shown& s = windows_[*it];
-        if (!s.device)
-            s.device = std::make_unique<gdi::WindowDevice>(w->window_rect);
         auto owner = windows_.find(w->owner);
         HostWindowAttributes a =
             attributes_of(*w, owner != windows_.end() && owner->second.open, module_icons_);

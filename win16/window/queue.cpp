@@ -201,7 +201,9 @@ void present_screen() {
     if (!s.host)
         return;
     if (s.windows) {
+        // Each window is shown apart; the host's screen shows nothing.
         s.desktop_windows.sync(*s.windows);
+        s.host->present({});
         return;
     }
     Surface* scr = s.host->device().surface();

@@ -13,6 +13,7 @@ packages=(
   g++-mingw-w64-x86-64 # the Windows screen saver (make windows)
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
   libx11-dev libxrandr-dev libxext-dev
+  libwayland-dev wayland-protocols libxkbcommon-dev # the Wayland host; wayland-scanner
   dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: every build's flags and make package
   lintian   # what the package test asks of make package's packages
   # running: the dialogs' font
@@ -21,6 +22,9 @@ packages=(
   # xscreensaver daemon and xsecurelock, and xlogo (x11-apps) as another
   # client beside the saver
   xvfb openbox wmctrl x11-utils xdotool xscreensaver xsecurelock x11-apps
+  # testing on a Wayland desktop: sway's headless backend, its background,
+  # screenshots (grim) and keys (wtype); the keymaps the keyboard tests load
+  sway swaybg grim wtype xkb-data
   # testing the Windows screen saver under Wine
   wine wine64
 )

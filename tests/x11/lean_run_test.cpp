@@ -36,9 +36,8 @@ TEST(LeanRunOnX, LoadsNothingThatItHasNotNeededYet) {
     ASSERT_NE(saver.wait_until_running(why), 0u) << why;
     const pid_t pid = saver.process().pid();
     ASSERT_TRUE(maps(pid, "libX11")) << "not the process that draws";
-    const std::vector<std::string> unneeded = {"libSDL2",  "libfontconfig", "libfreetype",
-                                               "libpng",   "libharfbuzz",   "libglib",
-                                               "libasound"};
+    const std::vector<std::string> unneeded = {
+        "libSDL2", "libfontconfig", "libfreetype", "libpng", "libharfbuzz", "libglib", "libasound"};
     for (const std::string& library : unneeded)
         EXPECT_FALSE(maps(pid, library)) << library << " is loaded before anything needs it";
     // The prompt shows its text all the same.

@@ -1,6 +1,6 @@
 #include "host/wayland/client.h"
 
-#include "sound/sdl_audio_output.h"
+#include "sound/alsa_output.h"
 
 #include <poll.h>
 
@@ -42,7 +42,7 @@ bool Client::start(Size screen, Seat::TargetOf target_of, std::string& error) {
         error = connection_->failure();
         return false;
     }
-    audio_ = open_sdl_audio();
+    audio_ = std::make_unique<AlsaOutput>();
     return true;
 }
 
@@ -76,7 +76,12 @@ std::optional<HostEvent> Client::wait_event(uint64_t deadline_ms) {
         uint64_t due = deadline_ms;
         if (std::optional<uint64_t> repeat = seat_->next_repeat())
             due = std::min(due, *repeat);
-        pump(poll_timeout(due));
+        // Until the deadline, or until a sound has played out and its
+        // device is to be closed.
+        int timeout = poll_timeout(due);
+        if (int sound = audio_ ? audio_->settle() : -1; sound >= 0 && timeout != 0)
+            timeout = timeout < 0 ? sound : std::min(timeout, sound);
+        pump(timeout);
         if (events_.empty() && poll_timeout(deadline_ms) == 0)
             return std::nullopt;
     }

@@ -4,8 +4,8 @@
 
 namespace win16::wayland {
 
-DamageDevice::DamageDevice(Surface& screen, const std::function<void(Surface&)>& draw_desktop)
-    : inner_(screen, draw_desktop), damage_(screen.width(), screen.height()) {
+DamageDevice::DamageDevice(Surface& screen)
+    : inner_(screen, 0), damage_(screen.width(), screen.height()) {
     damage_.mark(screen.bounds()); // the desktop's picture, drawn at the start
 }
 

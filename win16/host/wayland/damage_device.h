@@ -10,7 +10,8 @@ namespace win16::wayland {
 
 class DamageDevice final : public gdi::Device {
   public:
-    DamageDevice(Surface& screen, const std::function<void(Surface&)>& draw_desktop);
+    // The desktop is black: no client can read a Wayland screen.
+    explicit DamageDevice(Surface& screen);
 
     Damage& damage() { return damage_; }
 

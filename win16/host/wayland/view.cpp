@@ -33,6 +33,12 @@ View::View(wl_compositor* compositor, wl_shm* shm, const Surface& screen, Rect a
              Slot{nullptr, Damage(area.width(), area.height())}} {
     // Every buffer starts out with nothing of the screen.
     damage(area);
+    // Nothing shows through: the compositor need not blend it over what
+    // lies below.
+    wl_region* opaque = wl_compositor_create_region(compositor);
+    wl_region_add(opaque, 0, 0, area.width(), area.height());
+    wl_surface_set_opaque_region(surface_, opaque);
+    wl_region_destroy(opaque);
 }
 
 View::~View() {

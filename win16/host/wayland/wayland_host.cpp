@@ -10,9 +10,7 @@ std::unique_ptr<WaylandHost> WaylandHost::create(std::string& error) {
     std::unique_ptr<WaylandHost> host(new WaylandHost);
     if (!host->connect(error) || !host->open_views(error))
         return nullptr;
-    // No client may read a Wayland screen: the saver draws over black.
-    host->device_ = std::make_unique<DamageDevice>(
-        *host->screen_, [](Surface& picture) { picture.fill(picture.bounds(), 0); });
+    host->device_ = std::make_unique<DamageDevice>(*host->screen_);
     if (!host->start(
             host->size_, [h = host.get()](wl_surface* s) { return h->target_of(s); }, error))
         return nullptr;

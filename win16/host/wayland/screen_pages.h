@@ -2,8 +2,9 @@
 // that no copy of it is held beside what is shown: the program draws
 // straight into the current page, and each view is given its part of the
 // current page to show. Once a view has it, the program draws on in a page
-// the compositor does not hold, first brought up to date with what changed
-// since that page was current (a frame's change, about).
+// the compositor does not hold, first brought up to date with what was
+// drawn since that page was current: lines are drawn again (a line's
+// pixels are far fewer than the cells around it), anything else is copied.
 #pragma once
 
 #include "gdi/surface.h"
@@ -13,6 +14,7 @@
 #include <wayland-client.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,30 +28,42 @@ class ScreenPages {
                                                std::string& error);
 
     Surface& screen() { return screen_; }
-    // Part of the screen changed: the other pages lack it.
+    // What was drawn on the screen, for the other pages.
     void changed(const Rect& r);
+    void line(std::span<const Rect> clip, Point from, Point to, uint32_t colour);
     // The current page's buffer for view i, or null while the compositor
     // still holds it from an earlier frame.
     wl_buffer* show(size_t view);
     // Whether the program may draw on: the compositor holds no part of the
     // current page.
-    bool drawable() const { return !pages_[current_].buffer->busy(); }
+    bool drawable() const { return !pages_[current_]->buffer->busy(); }
     // Draws on in a page that the compositor does not hold: false when
     // there is none (they are released as the compositor shows newer
     // frames), or when no page can be had (with the reason in error).
     bool turn(std::string& error);
 
   private:
+    struct Line {
+        Point from, to;
+        uint32_t colour;
+        size_t first_clip, clips;
+    };
+    // A page, and what it lacks of the screen.
     struct Page {
+        Page(std::unique_ptr<ShmBuffer> b, Size size);
         std::unique_ptr<ShmBuffer> buffer;
-        Damage stale; // what changed since it was current
+        Surface pixels;
+        std::vector<Line> lines; // to draw again, in order
+        std::vector<Rect> clips;
+        Damage stale; // to copy, after the lines
     };
     ScreenPages(wl_shm* shm, Size size, std::vector<Rect> areas, std::unique_ptr<ShmBuffer> first);
+    void bring_up_to_date(Page& page);
 
     wl_shm* shm_;
     Size size_;
     std::vector<Rect> areas_;
-    std::vector<Page> pages_;
+    std::vector<std::unique_ptr<Page>> pages_;
     size_t current_ = 0;
     Surface screen_;
 };

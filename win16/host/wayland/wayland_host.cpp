@@ -10,7 +10,7 @@ std::unique_ptr<WaylandHost> WaylandHost::create(std::string& error) {
     std::unique_ptr<WaylandHost> host(new WaylandHost);
     if (!host->connect(error) || !host->open_views(error))
         return nullptr;
-    host->device_ = std::make_unique<DamageDevice>(host->pages_->screen());
+    host->device_ = std::make_unique<DamageDevice>(*host->pages_);
     if (!host->start(
             host->size_, [h = host.get()](wl_surface* s) { return h->target_of(s); }, error))
         return nullptr;
@@ -73,13 +73,13 @@ void WaylandHost::present(std::span<const Rect> changed) {
     // changed outside the device's calls counts whole.
     Damage& damage = device_->damage();
     for (const Rect& r : changed)
-        if (!damage.any_in(r))
+        if (!damage.any_in(r)) {
             damage.mark(r);
-    for (const Rect& r : damage.take()) {
-        pages_->changed(r);
+            pages_->changed(r);
+        }
+    for (const Rect& r : damage.take())
         for (const auto& view : views_)
             view->damage(r);
-    }
     after_events();
     flush();
 }

@@ -47,7 +47,7 @@ void View::damage(const Rect& changed) {
         return;
     unsent_.push_back(local);
     if (unsent_.size() > max_unsent_rects)
-        unsent_ = {bounding_box(unsent_)};
+        unsent_.assign(1, bounding_box(unsent_));
 }
 
 void View::commit(wl_buffer* buffer) {
@@ -56,7 +56,7 @@ void View::commit(wl_buffer* buffer) {
     bool buffer_damage = wl_surface_get_version(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
     auto send = buffer_damage ? wl_surface_damage_buffer : wl_surface_damage;
     if (unsent_.size() > max_damage_rects)
-        unsent_ = {bounding_box(unsent_)};
+        unsent_.assign(1, bounding_box(unsent_));
     for (const Rect& r : unsent_)
         send(surface_, r.left, r.top, r.width(), r.height());
     unsent_.clear();

@@ -55,6 +55,13 @@ Rect monitor_with_pointer(Display* display, Point pointer, Size screen) {
     return holder.value_or(primary.value_or(whole));
 }
 
+// Where dialogs land: on the monitor with the pointer, on the desktop's own window.
+Rect dialog_area_of(Display* display, ScreenWindow::Kind kind, Point pointer, Size size) {
+    if (kind == ScreenWindow::Kind::Desktop)
+        return {0, 0, size.width, size.height};
+    return monitor_with_pointer(display, pointer, size);
+}
+
 } // namespace
 
 std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target,
@@ -90,9 +97,7 @@ std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target
     XQueryPointer(display, host->window(), &root_back, &child, &root_x, &root_y, &x, &y, &buttons);
     Size size = host->window_->size();
     host->cursor_ = {std::clamp(x, 0, size.width - 1), std::clamp(y, 0, size.height - 1)};
-    host->dialog_area_ = host->window_->kind() == ScreenWindow::Kind::Desktop
-                             ? Rect{0, 0, size.width, size.height}
-                             : monitor_with_pointer(display, {root_x, root_y}, size);
+    host->dialog_area_ = dialog_area_of(display, host->window_->kind(), {root_x, root_y}, size);
     host->audio_ = open_sdl_audio();
     XFlush(display);
     return host;
@@ -126,11 +131,15 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
             if (std::optional<HostEvent> e = translate(event))
                 return e;
         }
+        window_->check();
+        if (std::optional<HostEvent> e = screen_changed())
+            return e;
         if (std::optional<int> s = signals_.received())
             end(128 + *s); // as a shell tells a program ended by a signal
         int timeout = poll_timeout(deadline_ms);
         if (timeout == 0)
             return std::nullopt;
+        timeout = window_->wait_within(timeout);
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
         if (::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout) == 0 && now_ms() >= deadline_ms)
             return std::nullopt;
@@ -176,11 +185,33 @@ Point X11Host::to_screen(const XEvent& event, int x, int y, int x_root, int y_ro
     return {std::clamp(p.x, 0, size.width - 1), std::clamp(p.y, 0, size.height - 1)};
 }
 
+std::optional<HostEvent> X11Host::screen_changed() {
+    ScreenWindow::Changes changes = window_->take_changes();
+    if (changes.replaced)
+        device_->set_target(window_->window());
+    if (changes.resized) {
+        Size size = window_->size();
+        device_->resize(size);
+        cursor_ = {std::clamp(cursor_.x, 0, size.width - 1),
+                   std::clamp(cursor_.y, 0, size.height - 1)};
+        dialog_area_ = dialog_area_of(display(), window_->kind(), cursor_, size);
+    }
+    if (!changes.replaced && !changes.resized)
+        return std::nullopt;
+    HostEvent e;
+    e.kind = changes.resized ? HostEvent::Kind::ScreenResized : HostEvent::Kind::Exposed;
+    e.area = device_->bounds();
+    e.x = cursor_.x, e.y = cursor_.y;
+    return e;
+}
+
 std::optional<HostEvent> X11Host::translate(XEvent& event) {
     if (window_->watch(event))
-        return std::nullopt;
-    // A given window takes no input of ours: its owner has it.
-    bool input = window_->kind() != ScreenWindow::Kind::Given;
+        return screen_changed();
+    // A given window takes no input of ours: its owner has it. A cover
+    // takes only what the server saw typed, not what another client sent.
+    bool forged = window_->kind() == ScreenWindow::Kind::Cover && event.xany.send_event;
+    bool input = window_->kind() != ScreenWindow::Kind::Given && !forged;
     switch (event.type) {
     case KeyPress:
     case KeyRelease:
@@ -199,7 +230,7 @@ std::optional<HostEvent> X11Host::translate(XEvent& event) {
         return exposed(event.xexpose);
     case FocusIn:
     case FocusOut: {
-        if (event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior)
+        if (forged || event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior)
             return std::nullopt;
         HostEvent e;
         e.kind = event.type == FocusIn ? HostEvent::Kind::FocusGained : HostEvent::Kind::FocusLost;

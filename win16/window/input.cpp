@@ -6,6 +6,7 @@
 #include "window/metrics.h"
 #include "window/paint.h"
 #include "window/procs.h"
+#include "window/screen_resize.h"
 #include "window/state.h"
 #include "window/window_class.h"
 
@@ -138,6 +139,7 @@ void InputState::route(const Event& e) {
     case HostEvent::Kind::FocusLost: host_focus_changed(false); break;
     case HostEvent::Kind::FocusGained: host_focus_changed(true); break;
     case HostEvent::Kind::Exposed: repaint_screen(e.event.area); break;
+    case HostEvent::Kind::ScreenResized: screen_resized(e.event.area); break;
     }
 }
 

@@ -10,6 +10,12 @@
 
 BOOL NoticeShowing;
 BOOL NoticeEnding;
+static BOOL WrongEntryWaiting;
+
+// A wrong entry costs time: the notice, and with it the next attempt,
+// comes only after this delay, while the lines go on moving.
+#define IDT_WRONG_ENTRY 1
+#define WRONG_ENTRY_DELAY 2000
 
 #define KEY_LIST_SIZE 256
 
@@ -117,6 +123,11 @@ static BOOL IsRightPassword(LPSTR lpszTyped) {
     return fRight;
 }
 
+static void EndWrongEntry(HWND hDlg) {
+    ShowWrongPasswordNotice(hDlg);
+    EndDialog(hDlg, 0);
+}
+
 static BOOL OnPromptOk(HWND hDlg) {
     char szTyped[PASSWORD_BUFFER];
     BOOL fRight;
@@ -129,9 +140,21 @@ static BOOL OnPromptOk(HWND hDlg) {
         EndDialog(hDlg, 1);
         return TRUE;
     }
-    ShowWrongPasswordNotice(hDlg);
-    EndDialog(hDlg, 0);
+    // Without a timer there is no delay to wait out; the entry is still wrong.
+    if (SetTimer(hDlg, IDT_WRONG_ENTRY, WRONG_ENTRY_DELAY, NULL))
+        WrongEntryWaiting = TRUE;
+    else
+        EndWrongEntry(hDlg);
     return FALSE;
+}
+
+static BOOL OnPromptTimer(HWND hDlg, WPARAM wParam) {
+    if (wParam != IDT_WRONG_ENTRY || !WrongEntryWaiting)
+        return FALSE;
+    KillTimer(hDlg, IDT_WRONG_ENTRY);
+    WrongEntryWaiting = FALSE;
+    EndWrongEntry(hDlg);
+    return TRUE;
 }
 
 BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -145,7 +168,12 @@ BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
 
     case WM_INITDIALOG: return OnPromptInit(hDlg);
 
+    case WM_TIMER: return OnPromptTimer(hDlg, wParam);
+
     case WM_COMMAND:
+        // Neither OK nor Cancel cuts the delay of a wrong entry short.
+        if (WrongEntryWaiting)
+            return FALSE;
         if (wParam == IDOK)
             return OnPromptOk(hDlg);
         if (wParam == IDCANCEL)

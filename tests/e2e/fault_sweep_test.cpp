@@ -35,8 +35,8 @@ const std::string kProtectedIni =
 
 // Every way in but the password, then the password: a key, an empty entry,
 // a wrong one, a click and Cancel, and last "secret".
-const std::string kRunScript = "wait 100\nkey a\nwait 50\nkey Return\nwait 50\nkey Return\n"
-                               "wait 50\nkey b\nwait 50\ntype wrong\nkey Return\nwait 50\n"
+const std::string kRunScript = "wait 100\nkey a\nwait 50\nkey Return\nwait 2050\nkey Return\n"
+                               "wait 50\nkey b\nwait 50\ntype wrong\nkey Return\nwait 2050\n"
                                "key Return\nwait 50\nclick\nwait 50\nkey Escape\nwait 50\n"
                                "key c\nwait 50\ntype secret\nkey Return\nwait 100\n";
 

@@ -165,25 +165,36 @@ TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
 }
 
 // The saver window's class or the window itself cannot be made: no loop
-// runs, the exit code is 0, and the clean-up after the mode takes place.
-TEST(RunMode, NoClassOrNoWindowEndsRunModeWithZero) {
+// runs, the start fails with 2 and says why (to a locker, a saver that
+// ends has unlocked), protected or not, and the clean-up after the mode
+// takes place.
+TEST(RunMode, NoClassOrNoWindowFailsTheStartWithTwoAndSaysWhy) {
     const struct {
         const char* fault;
         int windows_asked;
-    } cases[] = {{"RegisterClass", 0}, {"CreateWindowEx", 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fault);
-        RunResult run =
-            run_script({"/s"}, "wait 100\nkey a\nwait 100\n", {}, {{"WIN16_FAIL", c.fault}});
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_EQ(count_calls(run, "RegisterClass("), 1);
-        EXPECT_EQ(count_calls(run, "RegisterClass(", ") = 0"), 1 - c.windows_asked);
-        EXPECT_EQ(count_calls(run, "CreateWindowEx("), c.windows_asked);
-        EXPECT_EQ(count_calls(run, "CreateWindowEx(", ") = 0"), c.windows_asked);
-        EXPECT_EQ(count_calls(run, "SetTimer("), 0);
-        EXPECT_EQ(count_calls(run, "GetMessage("), 0);
-        EXPECT_EQ(count_calls(run, "UnhookWindowsHook("), 1);
-    }
+        const char* why;
+    } cases[] = {{"RegisterClass", 0, "its window class could not be registered"},
+                 {"CreateWindowEx", 1, "its window could not be created"}};
+    for (const auto& c : cases)
+        for (const char* ini : {"", "[ScreenSaver.Quivera]\nPWProtected=1\n"}) {
+            SCOPED_TRACE(std::string(c.fault) + " " + ini);
+            TempWindowsDir windir;
+            windir.write("control.ini", ini);
+            RunResult run = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(),
+                                       {{"WIN16_FAIL", c.fault}});
+            EXPECT_EQ(run.exit_code, 2) << run.err;
+            EXPECT_NE(run.err.find(std::string("Quivera: the screen saver cannot start: ") + c.why +
+                                   ".\n"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_EQ(count_calls(run, "RegisterClass("), 1);
+            EXPECT_EQ(count_calls(run, "RegisterClass(", ") = 0"), 1 - c.windows_asked);
+            EXPECT_EQ(count_calls(run, "CreateWindowEx("), c.windows_asked);
+            EXPECT_EQ(count_calls(run, "CreateWindowEx(", ") = 0"), c.windows_asked);
+            EXPECT_EQ(count_calls(run, "SetTimer("), 0);
+            EXPECT_EQ(count_calls(run, "GetMessage("), 0);
+            EXPECT_EQ(count_calls(run, "UnhookWindowsHook("), 1);
+        }
 
     // Only the program's own calls fail: the setup dialog and its controls,
     // which the layer makes, still come.

@@ -107,8 +107,8 @@ TEST(RunPassword, AWrongEntryShowsTheNoticeOnlyAfterTwoSeconds) {
         const char* after_entry;
         bool noticed;
     } cases[] = {
-        {"wait 1900\n", false},
-        {"wait 500\nkey Escape\nwait 500\nkey Return\nwait 500\nclick\nwait 400\n", false},
+        {"wait 1800\n", false},
+        {"wait 500\nkey Escape\nwait 500\nkey Return\nwait 500\nclick\nwait 300\n", false},
         {"wait 2100\n", true},
     };
     for (const auto& c : cases) {

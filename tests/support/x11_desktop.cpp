@@ -222,10 +222,19 @@ std::string XDesktop::start_server(const DesktopOptions& options) {
             return "pipe failed";
         // -noreset: the server keeps its monitors and root window when the
         // last client goes.
-        server_ = std::make_unique<ChildProcess>(
-            ChildSpec{.argv = {"Xvfb", ":" + std::to_string(n), "-displayfd", "3", "-screen", "0",
-                               screen, "-nolisten", "tcp", "-noreset"},
-                      .fd3 = fds[1]});
+        ChildSpec spec{.argv = {"Xvfb", ":" + std::to_string(n), "-displayfd", "3", "-screen", "0",
+                                screen, "-nolisten", "tcp", "-noreset"},
+                       .fd3 = fds[1]};
+        if (!options.nested_in.empty()) {
+            spec.argv = {
+                "Xephyr",      ":" + std::to_string(n),
+                "-displayfd",  "3",
+                "-screen",     std::to_string(options.width) + "x" + std::to_string(options.height),
+                "-resizeable", "-nolisten",
+                "tcp",         "-noreset"};
+            spec.env["DISPLAY"] = options.nested_in;
+        }
+        server_ = std::make_unique<ChildProcess>(spec);
         close(fds[1]);
         std::string number = read_display_number(fds[0]);
         close(fds[0]);
@@ -237,7 +246,7 @@ std::string XDesktop::start_server(const DesktopOptions& options) {
         std::string why = server_->error().empty() ? server_->err() : server_->error();
         server_.reset();
         if (!display_in_use(n))
-            return "Xvfb did not start on :" + std::to_string(n) + ": " + why;
+            return spec.argv[0] + " did not start on :" + std::to_string(n) + ": " + why;
     }
     return "no free display between :" + std::to_string(first_display) +
            " and :" + std::to_string(last_display);
@@ -314,7 +323,11 @@ Window XDesktop::root() const {
 }
 
 XRect XDesktop::screen() const {
-    return {0, 0, DisplayWidth(x_, DefaultScreen(x_)), DisplayHeight(x_, DefaultScreen(x_))};
+    ::Window root_back = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(x_, root(), &root_back, &x, &y, &width, &height, &border, &depth);
+    return {0, 0, static_cast<int>(width), static_cast<int>(height)};
 }
 
 std::vector<XRect> XDesktop::monitors() const {

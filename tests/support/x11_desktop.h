@@ -69,6 +69,9 @@ struct DesktopOptions {
     int monitors = 1;                    // side by side, made with RandR
     bool window_manager = true;          // openbox
     unsigned long background = 0x336699; // of the root window
+    // A display to nest in: the server is then a resizable Xephyr in a
+    // window there, whose screen xrandr can make larger or smaller.
+    std::string nested_in{};
 };
 
 // Asks w to close as a window manager does (WM_DELETE_WINDOW), and waits
@@ -108,7 +111,7 @@ class XDesktop {
     const std::string& display() const { return display_; }
     Display* x() const { return x_; }
     Window root() const;
-    XRect screen() const;
+    XRect screen() const;                // the root's size as the server has it now
     std::vector<XRect> monitors() const; // as RandR reports them
 
     // A child to start with DISPLAY naming this desktop.

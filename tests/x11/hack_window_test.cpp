@@ -140,6 +140,29 @@ INSTANTIATE_TEST_SUITE_P(ByIdentifier, GivenWindow,
                              return std::string(hack.param.name);
                          });
 
+// The window it was given grows (a preview enlarged): the lines bounce in
+// the whole of it, so they reach its new part.
+TEST_F(HackOnX, AResizedWindowIsDrawnToItsNewSize) {
+    Window target = make_preview();
+    SaverRun hack(desktop_, {}, {"--window-id", id_text(target, true)});
+    expect_first_lines_in(hack, preview);
+    if (HasFatalFailure())
+        return;
+    const XRect grown{preview.x, preview.y, 2 * preview.width, 2 * preview.height};
+    XResizeWindow(desktop_.x(), target, static_cast<unsigned>(grown.width),
+                  static_cast<unsigned>(grown.height));
+    desktop_.sync();
+    for (const XRect& part : {XRect{preview.right(), preview.y, preview.width, grown.height},
+                              XRect{preview.x, preview.bottom(), grown.width, preview.height}})
+        EXPECT_TRUE(wait_until([&] { return line_pixels(desktop_.image(part)) > 0; },
+                               milliseconds(15000), milliseconds(100)))
+            << "no line in the new part " << to_string(part) << "; " << hack.report();
+    Pixels now = desktop_.image();
+    int outside = now.count(is_line_colour) - now.count(is_line_colour, grown);
+    EXPECT_EQ(outside, 0) << "lines drawn outside " << to_string(grown);
+    expect_prompt_end_on_sigterm(hack);
+}
+
 TEST_F(HackOnX, RootDrawsInTheRootWindow) {
     Pixels before = desktop_.image();
     SaverRun hack(desktop_, {}, {"--root"});

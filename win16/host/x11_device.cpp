@@ -77,8 +77,8 @@ std::optional<std::pair<Point, Point>> within_range(Point from, Point to) {
 X11Device::X11Device(Display* display, ::Window target, int depth, PixelFormat format, Size size,
                      Pixmap desktop)
     : display_(display), target_(target), depth_(depth), format_(format), size_(size),
-      desktop_(desktop), desktop_rect_(desktop == None ? Rect{} : bounds()),
-      xor_gc_(make_gc(GXxor)), copy_gc_(make_gc(GXcopy)) {
+      desktop_(desktop), desktop_rect_(bounds()), xor_gc_(make_gc(GXxor)),
+      copy_gc_(make_gc(GXcopy)) {
     paint_desktop(bounds());
 }
 
@@ -90,9 +90,17 @@ void X11Device::set_target(::Window target) {
 void X11Device::resize(Size size) {
     Rect before = bounds();
     size_ = size;
-    // The new strips at the right and at the bottom.
-    paint_desktop(Rect{before.right, 0, size.width, size.height}.intersect(bounds()));
-    paint_desktop(Rect{0, before.bottom, before.right, size.height}.intersect(bounds()));
+    // The new strips at the right and at the bottom: black where the
+    // picture, as large as the screen at the start, holds nothing.
+    for (const Rect& strip : {Rect{before.right, 0, size.width, size.height},
+                              Rect{0, before.bottom, before.right, size.height}}) {
+        Rect part = strip.intersect(bounds());
+        if (part.empty())
+            continue;
+        fill(part, 0);
+        if (Rect shown = part.intersect(desktop_rect_); desktop_ != None && !shown.empty())
+            paint_desktop(shown);
+    }
 }
 
 X11Device::~X11Device() {
@@ -236,15 +244,12 @@ void X11Device::restore(const gdi::SavedPixels& saved, const Rect& part) {
 }
 
 void X11Device::paint_desktop(const Rect& r) {
-    if (r.empty())
+    if (desktop_ == None) {
+        fill(r, 0);
         return;
-    Rect shown = r.intersect(desktop_rect_);
-    if (shown != r)
-        fill(r, 0); // the picture holds none of a screen that grew
-    if (!shown.empty())
-        XCopyArea(display_, desktop_, target_, copy_gc_, shown.left, shown.top,
-                  static_cast<unsigned>(shown.width()), static_cast<unsigned>(shown.height()),
-                  shown.left, shown.top);
+    }
+    XCopyArea(display_, desktop_, target_, copy_gc_, r.left, r.top,
+              static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()), r.left, r.top);
 }
 
 } // namespace win16::x11

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 # windres, for the resource script
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
-  libx11-dev libxrandr-dev libxext-dev
+  libx11-dev libxrandr-dev libxext-dev libxfixes-dev
   dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: the packager's build and make package
   # running: the dialogs' font
   fonts-liberation

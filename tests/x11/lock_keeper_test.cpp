@@ -14,6 +14,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
 #include <string>
@@ -78,6 +79,25 @@ std::string cover_trouble(const XDesktop& desktop) {
         return "";
     }
     return "no window shows";
+}
+
+// The pointer shows nothing: the saver hides it as the pointer moves over
+// it (by a pixel, too little to end it), on a new cover too.
+bool cursor_hidden(const XDesktop& desktop) {
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned buttons = 0;
+    XQueryPointer(desktop.x(), desktop.root(), &root, &child, &x, &y, &wx, &wy, &buttons);
+    desktop.warp_pointer(x > 0 ? x - 1 : x + 1, y);
+    std::this_thread::sleep_for(milliseconds(200));
+    XFixesCursorImage* image = XFixesGetCursorImage(desktop.x());
+    if (!image)
+        return false;
+    bool blank = true;
+    for (int i = 0; i < image->width * image->height; ++i)
+        blank = blank && (image->pixels[i] >> 24) == 0;
+    XFree(image);
+    return blank;
 }
 
 // Waits until the cover is whole; what was wrong last when it is not.
@@ -145,6 +165,7 @@ TEST_P(AttackedCover, IsUndoneAtOnceAndThePasswordStillEndsTheSaverWithZero) {
     EXPECT_EQ(cover_trouble(desktop_), "");
     EXPECT_TRUE(desktop_.keyboard_grabbed_elsewhere()) << "the saver lost the keyboard";
     EXPECT_TRUE(desktop_.pointer_grabbed_elsewhere()) << "the saver lost the pointer";
+    EXPECT_TRUE(cursor_hidden(desktop_)) << "the pointer shows";
     EXPECT_TRUE(saver.process().running()) << saver.report();
 
     std::optional<int> code = saver.unlock(why);

@@ -107,6 +107,10 @@ X11Host::~X11Host() {
     audio_.reset();
     device_.reset();
     window_.reset();
+    // What failed on the way out (a window another client destroyed) is
+    // answered while failures are only counted.
+    if (display_)
+        XSync(display_.get(), False);
 }
 
 void X11Host::end(int status) {

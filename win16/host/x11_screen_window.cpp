@@ -243,7 +243,7 @@ bool ScreenWindow::watch(const XEvent& event) {
     if (kind_ != Kind::Given || event.type != ConfigureNotify || event.xconfigure.window != window_)
         return false;
     Size now{event.xconfigure.width, event.xconfigure.height};
-    if (now.width != size_.width || now.height != size_.height) {
+    if (now != size_) {
         size_ = now;
         resized_ = true;
     }
@@ -265,7 +265,7 @@ void ScreenWindow::show_cursor(bool shown) {
     if (kind_ == Kind::Given)
         return;
     if (!shown && blank_ == None)
-        blank_ = make_blank_cursor(display_, window_);
+        blank_ = make_blank_cursor(display_, root_);
     Cursor cursor = shown ? None : blank_;
     if (cover_)
         cover_->define_cursor(cursor);

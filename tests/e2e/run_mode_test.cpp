@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -143,11 +144,12 @@ class BackgroundSaver {
 TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
     TempWindowsDir runtime;
     TempWindowsDir windir;
-    BackgroundSaver first(runtime.path(), windir.path());
-    ASSERT_TRUE(first.wait_until_up());
+    auto first = std::make_unique<BackgroundSaver>(runtime.path(), windir.path());
+    ASSERT_TRUE(first->wait_until_up());
 
-    const std::map<std::string, std::string> shared{{"XDG_RUNTIME_DIR", runtime.path()}};
-    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
+    // A headless host's screen is its Windows directory's: the second run
+    // shares it, whatever else its environment holds.
+    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
     EXPECT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(count_calls(second, "RegisterClass("), 0);
     EXPECT_EQ(count_calls(second, "CreateWindowEx("), 0);
@@ -156,12 +158,28 @@ TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
     EXPECT_EQ(count_calls(second, "SetWindowsHook("), 1);
     EXPECT_EQ(count_calls(second, "UnhookWindowsHook("), 1);
 
-    RunResult setup = run_script({"/c"}, "wait 100\nkey Escape\n", windir.path(), shared);
+    RunResult setup = run_script({"/c"}, "wait 100\nkey Escape\n", windir.path());
     EXPECT_EQ(setup.exit_code, 1) << setup.err;
     EXPECT_EQ(count_calls(setup, "DialogBox(1, 2003, "), 1);
 
+    // A saver on another screen is not refused.
+    RunResult elsewhere = run_script({"/s"}, "wait 100\nkey a\nwait 100\n");
+    EXPECT_EQ(elsewhere.exit_code, 0) << elsewhere.err;
+    EXPECT_EQ(count_calls(elsewhere, "CreateWindowEx(", ") = 0"), 0);
+    EXPECT_EQ(count_calls(elsewhere, "CreateWindowEx("), 1);
+
     // Only a first run that held its lock all along makes the checks mean anything.
-    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(first->running());
+
+    // Killed, it leaves no lock behind: the next run starts.
+    first.reset();
+    RunResult next = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
+    EXPECT_EQ(next.exit_code, 0) << next.err;
+    EXPECT_EQ(count_calls(next, "CreateWindowEx("), 1);
+    for (const std::string& dir : {runtime.path(), windir.path()})
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find("run.lock"), std::string::npos)
+                << entry.path();
 }
 
 // The saver window's class or the window itself cannot be made: no loop
@@ -215,8 +233,7 @@ TEST(RunMode, RunStartWhileSetupIsOpenStillRuns) {
     BackgroundSaver setup(runtime.path(), windir.path(), "/c", "wait 200\nmove 162 96\npress\n");
     ASSERT_TRUE(setup.wait_until_up());
 
-    const std::map<std::string, std::string> shared{{"XDG_RUNTIME_DIR", runtime.path()}};
-    RunResult run = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
+    RunResult run = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(count_calls(run, "RegisterClass(", ") = 0"), 0);
     EXPECT_EQ(count_calls(run, "CreateWindowEx("), 1);
@@ -227,7 +244,7 @@ TEST(RunMode, RunStartWhileSetupIsOpenStillRuns) {
     // And while that saver runs, a second one is still refused.
     BackgroundSaver first(runtime.path(), windir.path());
     ASSERT_TRUE(first.wait_until_up());
-    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
+    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
     EXPECT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(count_calls(second, "CreateWindowEx("), 0);
 

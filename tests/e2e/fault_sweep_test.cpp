@@ -103,17 +103,20 @@ RunResult run_failing(RunOptions options, const std::string& fault) {
 
 // The saver may close only after the entry "secret" (the only one of six
 // characters) was read: WM_CLOSE posted to it comes after that. A saver
-// whose window could not be made never ran, and ends with 0 as it must.
+// whose window could not be made never ran: it says so and fails with 2,
+// which a locker does not take for an unlock.
 std::string check_run(const RunResult& run) {
     if (run.exit_code == kStillRunning)
+        return "";
+    bool saver_made = std::any_of(run.trace.begin(), run.trace.end(), [](const std::string& line) {
+        return starts_with(line, "CreateWindowEx(") && !line.ends_with(") = 0");
+    });
+    if (run.exit_code == 2 && !saver_made && run.err.find("cannot start") != std::string::npos)
         return "";
     if (run.exit_code != 0)
         return "exit " + std::to_string(run.exit_code) + ": " + run.err;
     bool right_typed = false;
-    bool saver_made = false;
     for (const std::string& line : run.trace) {
-        if (starts_with(line, "CreateWindowEx(") && !line.ends_with(") = 0"))
-            saver_made = true;
         if (starts_with(line, "GetDlgItemText(") && line.ends_with(", 107, \"***\", 21) = 6"))
             right_typed = true;
         if (line == "PostMessage(2, 16, 0, 0) = 1")

@@ -18,9 +18,10 @@ packages=(
   # testing on an X display of the tests' own, with a window manager, the
   # xscreensaver daemon, and xlogo (x11-apps) as another client beside the saver
   xvfb openbox wmctrl x11-utils xdotool xscreensaver x11-apps
-  # another client that attacks the saver's window (python3-xlib), and a
-  # screen that grows while it runs: a resizable Xephyr, resized by xrandr
-  python3-xlib xserver-xephyr x11-xserver-utils
+  # another client that attacks the saver's window (python3-xlib), under
+  # openbox and the tiling i3, and a screen that grows while it runs: a
+  # resizable Xephyr, resized by xrandr
+  python3-xlib i3-wm xserver-xephyr x11-xserver-utils
 )
 
 lock_wait=600 # seconds

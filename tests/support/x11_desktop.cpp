@@ -207,7 +207,7 @@ std::string XDesktop::start(const DesktopOptions& options) {
         if (std::string error = split_monitors(options.monitors); !error.empty())
             return error;
     if (options.window_manager)
-        return start_window_manager();
+        return start_window_manager(options.i3);
     return {};
 }
 
@@ -287,13 +287,19 @@ std::string XDesktop::split_monitors(int count) {
     return {};
 }
 
-std::string XDesktop::start_window_manager() {
-    wm_home_ = std::make_unique<TempDir>("quivera-openbox");
-    ChildSpec spec = on_display({.argv = {"openbox"}, .unset = {"SESSION_MANAGER"}});
-    const std::string config = "/etc/xdg/openbox/rc.xml";
+std::string XDesktop::start_window_manager(bool i3) {
+    const std::string wm = i3 ? "i3" : "openbox";
+    wm_home_ = std::make_unique<TempDir>("quivera-" + wm);
+    ChildSpec spec = on_display({.argv = {wm}, .unset = {"SESSION_MANAGER"}});
     std::error_code ignored;
-    if (std::filesystem::exists(config, ignored))
+    if (i3) {
+        // A configuration of its own, so that it asks nothing, with no bar.
+        wm_home_->write("i3.conf", "font pango:monospace 8\n", 0644);
+        spec.argv.insert(spec.argv.end(), {"-c", wm_home_->file("i3.conf")});
+    } else if (const std::string config = "/etc/xdg/openbox/rc.xml";
+               std::filesystem::exists(config, ignored)) {
         spec.argv.insert(spec.argv.end(), {"--config-file", config});
+    }
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         spec.env[name] = wm_home_->path();
     window_manager_ = std::make_unique<ChildProcess>(spec);
@@ -307,14 +313,14 @@ std::string XDesktop::start_window_manager() {
         },
         wm_limit);
     if (!window_manager_->running())
-        return "openbox ended: " + window_manager_->err();
+        return wm + " ended: " + window_manager_->err();
     if (!up)
-        return "openbox did not announce itself (_NET_SUPPORTING_WM_CHECK) within " +
+        return wm + " did not announce itself (_NET_SUPPORTING_WM_CHECK) within " +
                std::to_string(wm_limit.count()) + " ms";
     // It announces itself before its main loop runs; windows mapped until
     // then stay unmanaged. Once it answers a request, it is there.
     if (!window_manager_round_trip())
-        return "openbox does not answer _NET_REQUEST_FRAME_EXTENTS";
+        return wm + " does not answer _NET_REQUEST_FRAME_EXTENTS";
     return {};
 }
 

@@ -67,8 +67,9 @@ struct DesktopOptions {
     int width = 1024;
     int height = 768;
     int monitors = 1;                    // side by side, made with RandR
-    bool window_manager = true;          // openbox
+    bool window_manager = true;          // openbox, or i3 (below)
     unsigned long background = 0x336699; // of the root window
+    bool i3 = false;                     // the tiling i3 as the window manager, in place of openbox
     // A display to nest in: the server is then a resizable Xephyr in a
     // window there, whose screen xrandr can make larger or smaller.
     std::string nested_in{};
@@ -153,7 +154,7 @@ class XDesktop {
   private:
     std::string start_server(const DesktopOptions& options);
     std::string split_monitors(int count);
-    std::string start_window_manager();
+    std::string start_window_manager(bool i3);
 
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> window_manager_;

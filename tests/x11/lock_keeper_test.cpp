@@ -130,26 +130,40 @@ std::string attack(const XDesktop& desktop, const std::string& name, Window cove
 class LockKeeper : public testing::Test {
   protected:
     void SetUp() override {
-        std::string missing = missing_programs({"Xvfb", "openbox", "xdotool"});
+        std::string missing = missing_programs({"Xvfb", i3_ ? "i3" : "openbox", "xdotool"});
         if (!missing.empty())
             GTEST_SKIP() << "not installed: " << missing;
         if (!python_xlib_installed())
             GTEST_SKIP() << "not installed: python3-xlib";
-        ASSERT_EQ(desktop_.start(), "");
+        ASSERT_EQ(desktop_.start({.i3 = i3_}), "");
         make_witness(desktop_, {0, 0, 900, 700});
     }
 
+    bool i3_ = false; // the window manager: i3, else openbox
     XDesktop desktop_;
 };
 
 struct CoverAttack {
     const char* name; // the attacker's
+    bool i3;          // under i3, which would tile a window it came to manage
 };
 void PrintTo(const CoverAttack& a, std::ostream* os) {
-    *os << a.name;
+    *os << a.name << (a.i3 ? " under i3" : " under openbox");
 }
 
-class AttackedCover : public LockKeeper, public testing::WithParamInterface<CoverAttack> {};
+class AttackedCover : public LockKeeper, public testing::WithParamInterface<CoverAttack> {
+  protected:
+    AttackedCover() { i3_ = GetParam().i3; }
+};
+
+std::vector<CoverAttack> cover_attacks() {
+    std::vector<CoverAttack> attacks;
+    for (bool i3 : {false, true})
+        for (const char* name : {"move", "resize", "reshape", "lower", "unmap",
+                                 "clear-override-redirect", "reparent", "destroy"})
+            attacks.push_back({name, i3});
+    return attacks;
+}
 
 TEST_P(AttackedCover, IsUndoneAtOnceAndThePasswordStillEndsTheSaverWithZero) {
     SaverRun saver(desktop_, {.protect = true});
@@ -173,12 +187,7 @@ TEST_P(AttackedCover, IsUndoneAtOnceAndThePasswordStillEndsTheSaverWithZero) {
     EXPECT_EQ(*code, 0) << saver.report();
 }
 
-INSTANTIATE_TEST_SUITE_P(ByAnotherClient, AttackedCover,
-                         testing::Values(CoverAttack{"move"}, CoverAttack{"resize"},
-                                         CoverAttack{"reshape"}, CoverAttack{"lower"},
-                                         CoverAttack{"unmap"},
-                                         CoverAttack{"clear-override-redirect"},
-                                         CoverAttack{"reparent"}, CoverAttack{"destroy"}),
+INSTANTIATE_TEST_SUITE_P(ByAnotherClient, AttackedCover, testing::ValuesIn(cover_attacks()),
                          [](const testing::TestParamInfo<CoverAttack>& a) {
                              std::string name;
                              for (const char* c = a.param.name; *c; ++c)
@@ -186,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(ByAnotherClient, AttackedCover,
                                      name += c == a.param.name || c[-1] == '-'
                                                  ? static_cast<char>(std::toupper(*c))
                                                  : *c;
-                             return name;
+                             return name + (a.param.i3 ? "UnderI3" : "UnderOpenbox");
                          });
 
 TEST_F(LockKeeper, ForgedInputReachesNothing) {

@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench asan fuzz format install package clean
+.PHONY: deps configure build run test bench asan fuzz format install package windows package-windows clean
 
 deps:
 	@bash tools/deps.sh
@@ -50,5 +50,16 @@ install: build
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
+# The Windows screen saver, build-win64/zorvane.scr, cross-compiled with MinGW-w64.
+WINDOWS_BUILD ?= build-win64
+windows: deps
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=win32/toolchain.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DZORVANE_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zorvane
+
+# Its zip for Windows users, in $(WINDOWS_BUILD).
+package-windows: windows
+	@cmake --build $(WINDOWS_BUILD) --target package_windows
+
 clean:
-	rm -rf build build-asan build-release build-fuzz
+	rm -rf build build-asan build-release build-fuzz build-win64

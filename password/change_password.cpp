@@ -1,6 +1,8 @@
 // Change-password dialog: sets, changes or clears the screen-saver password.
 #include "password/change_password.h"
 
+#include <windowsx.h>
+
 #include "password/stored.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -157,13 +159,13 @@ static void OnNewFieldChanged(HWND hDlg) {
     EnableWindow(hwndOk, !fEmpty);
 }
 
-BOOL CALLBACK DLGCHANGEPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK DLGCHANGEPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog(hDlg);
 
     case WM_COMMAND:
-        switch (wParam) {
+        switch (GET_WM_COMMAND_ID(wParam, lParam)) {
         case IDOK: return OnOk(hDlg);
         case IDCANCEL:
             EndDialog(hDlg, 0);

@@ -1,6 +1,8 @@
 // Password prompt on close: the saver closes only for the right password.
 #include "password/prompt.h"
 
+#include <windowsx.h>
+
 #include "password/encode.h"
 #include "password/stored.h"
 #include "res/resource.h"
@@ -57,7 +59,7 @@ BOOL VerifyPasswordOnClose(HWND hwnd) {
     FARPROC lpfnPrompt;
     INT nResult;
 
-    hInstance = (HINSTANCE)GetWindowWord(hwnd, GWW_HINSTANCE);
+    hInstance = GetWindowInstance(hwnd);
     if (!IsProtected())
         return TRUE;
     lpfnPrompt = MakeProcInstance((FARPROC)DLGGETPASSWORD, hInstance);
@@ -95,7 +97,7 @@ static void ShowWrongPasswordNotice(HWND hDlg) {
     FARPROC lpfnNotice;
 
     NoticeShowing = TRUE;
-    hInstance = (HINSTANCE)GetWindowWord(hDlg, GWW_HINSTANCE);
+    hInstance = GetWindowInstance(hDlg);
     lpfnNotice = MakeProcInstance((FARPROC)DLGINVALIDPASSWORD, hInstance);
     if (lpfnNotice) {
         DialogBox(hInstance, MAKEINTRESOURCE(DLG_INVALID_PASSWORD), hDlg, (DLGPROC)lpfnNotice);
@@ -157,7 +159,7 @@ static BOOL OnPromptTimer(HWND hDlg, WPARAM wParam) {
     return TRUE;
 }
 
-BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     switch (message) {
     case WM_ACTIVATE:
@@ -174,15 +176,15 @@ BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
         // Neither OK nor Cancel cuts the delay of a wrong entry short.
         if (WrongEntryWaiting)
             return FALSE;
-        if (wParam == IDOK)
+        if (GET_WM_COMMAND_ID(wParam, lParam) == IDOK)
             return OnPromptOk(hDlg);
-        if (wParam == IDCANCEL)
+        if (GET_WM_COMMAND_ID(wParam, lParam) == IDCANCEL)
             EndDialog(hDlg, 0);
         return FALSE;
 
     case WM_SYSCOMMAND:
         if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW)
-            return NoticeShowing ? FALSE : (BOOL)hDlg;
+            return NoticeShowing ? FALSE : (INT_PTR)hDlg;
         if (wParam == SC_CLOSE || wParam == SC_TASKLIST || wParam == SC_HOTKEY)
             return TRUE;
         return FALSE;
@@ -190,7 +192,7 @@ BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
-BOOL CALLBACK DLGINVALIDPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK DLGINVALIDPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     switch (message) {
     case WM_INITDIALOG:
@@ -209,7 +211,7 @@ BOOL CALLBACK DLGINVALIDPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
 
     case WM_SYSCOMMAND:
         if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW)
-            return (BOOL)hDlg;
+            return (INT_PTR)hDlg;
         if (wParam == SC_TASKLIST || wParam == SC_HOTKEY)
             return TRUE;
         return FALSE;

@@ -1,4 +1,6 @@
 // Setup dialog: shows and edits the settings, writes them on OK.
+#include <windowsx.h>
+
 #include "password/change_password.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -135,14 +137,14 @@ static void OpenHelp(HWND hDlg) {
     WinHelp(hDlg, "ZORVANE.HLP", HELP_INDEX, 0L);
 }
 
-static BOOL OnCommand(HWND hDlg, WPARAM wParam) {
-    if (wParam == IDC_SETUP_HELP) {
+static BOOL OnCommand(HWND hDlg, UINT uId) {
+    if (uId == IDC_SETUP_HELP) {
         OpenHelp(hDlg);
         return FALSE;
     }
-    if (wParam > IDC_SETUP_HELP)
+    if (uId > IDC_SETUP_HELP)
         return FALSE;
-    switch (wParam) {
+    switch (uId) {
     case IDOK: OnOk(hDlg); return TRUE;
     case IDCANCEL: EndDialog(hDlg, 0); return TRUE;
     case IDC_PASSWORD_PROTECTED: OnPasswordProtected(hDlg); return FALSE;
@@ -156,7 +158,7 @@ static BOOL OnVScroll(HWND hDlg, WPARAM wParam, LPARAM lParam) {
     INT i;
     INT* lpnCount;
 
-    hwndLastScroll = (HWND)HIWORD(lParam);
+    hwndLastScroll = GET_WM_VSCROLL_HWND(wParam, lParam);
     for (i = 0; i < 3; i++)
         if (hwndLastScroll == ahwndSpin[i])
             break;
@@ -164,7 +166,7 @@ static BOOL OnVScroll(HWND hDlg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
 
     lpnCount = &SaverSettings.aLine[i].nCount;
-    switch (wParam) {
+    switch (GET_WM_VSCROLL_CODE(wParam, lParam)) {
     case SB_LINEUP:
     case SB_PAGEUP:
         *lpnCount = (INT)(*lpnCount + 1);
@@ -182,10 +184,10 @@ static BOOL OnVScroll(HWND hDlg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-BOOL CALLBACK SCREENSAVERCONFIGUREDIALOG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK SCREENSAVERCONFIGUREDIALOG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return OnInitDialog(hDlg);
-    case WM_COMMAND: return OnCommand(hDlg, wParam);
+    case WM_COMMAND: return OnCommand(hDlg, GET_WM_COMMAND_ID(wParam, lParam));
     case WM_VSCROLL: return OnVScroll(hDlg, wParam, lParam);
     }
     // F1, posted here by the help hook, opens the same help as the button.

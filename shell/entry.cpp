@@ -118,8 +118,8 @@ INT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 
     SaverInstance = hInstance;
 
-    lpfnRegisterPenApp = (REGISTERPENAPP)GetProcAddress((HINSTANCE)GetSystemMetrics(SM_PENWINDOWS),
-                                                        "RegisterPenApp");
+    lpfnRegisterPenApp = (REGISTERPENAPP)GetProcAddress(
+        (HINSTANCE)(UINT_PTR)GetSystemMetrics(SM_PENWINDOWS), "RegisterPenApp");
     if (lpfnRegisterPenApp)
         (*lpfnRegisterPenApp)(1, TRUE);
 

@@ -10,7 +10,7 @@ static HWND HelpTarget(HWND hwnd) {
         hwndTarget = hwnd;
         if (!(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
             break;
-        hwnd = (HWND)GetWindowWord(hwnd, GWW_HWNDPARENT);
+        hwnd = GetParent(hwnd);
         if (!hwnd)
             break;
     }

@@ -10,6 +10,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 # windres, for the resource script
+  g++-mingw-w64-x86-64 # the Windows screen saver (make windows)
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
   libx11-dev libxrandr-dev libxext-dev libxfixes-dev
   dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: the packager's build and make package
@@ -22,6 +23,8 @@ packages=(
   # openbox and the tiling i3, and a screen that grows while it runs: a
   # resizable Xephyr, resized by xrandr
   python3-xlib i3-wm xserver-xephyr x11-xserver-utils
+  # testing the Windows screen saver under Wine
+  wine wine64
 )
 
 lock_wait=600 # seconds

@@ -185,6 +185,8 @@ LRESULT ComboBox::create(const CREATESTRUCT& cs) {
         return -1;
     if (!list_->create((cs.style & WS_VSCROLL) != 0))
         return -1;
+    // The scroll bars asked for are the list's; the box itself has none.
+    SetWindowLong(hwnd_, GWL_STYLE, static_cast<LONG>(cs.style & ~(WS_VSCROLL | WS_HSCROLL)));
     dropped_height_ = cs.cy;
     fit_height();
     return 0;

@@ -151,6 +151,10 @@ typedef uint16_t WPARAM;
 typedef intptr_t LPARAM;
 typedef int32_t LRESULT;
 typedef DWORD COLORREF;
+/* The integers that ported programs cast handles and dialog results to:
+   a handle is 16-bit here and a dialog procedure returns a BOOL. */
+typedef INT INT_PTR;
+typedef UINT UINT_PTR;
 typedef uint16_t ATOM;
 
 typedef char* LPSTR;
@@ -185,7 +189,7 @@ typedef DWORD HHOOK;
 /* A procedure instance. Callbacks are cast to it and back. */
 typedef void (*FARPROC)(void);
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef LRESULT (*HOOKPROC)(INT, WPARAM, LPARAM);
 
 #define MAKEWORD(low, high) ((WORD)(((BYTE)(low)) | ((WORD)((BYTE)(high))) << 8))

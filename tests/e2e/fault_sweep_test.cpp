@@ -104,7 +104,8 @@ RunResult run_failing(RunOptions options, const std::string& fault) {
 // The saver may close only after the entry "secret" (the only one of six
 // characters) was read: WM_CLOSE posted to it comes after that. A saver
 // whose window could not be made never ran: it says so and fails with 2,
-// which a locker does not take for an unlock.
+// which a locker does not take for an unlock. None of these runs is
+// refused as a second saver, so none ends with 0 without a window.
 std::string check_run(const RunResult& run) {
     if (run.exit_code == kStillRunning)
         return "";
@@ -122,7 +123,7 @@ std::string check_run(const RunResult& run) {
         if (line == "PostMessage(2, 16, 0, 0) = 1")
             return right_typed ? "" : "closed before the password was typed";
     }
-    return saver_made ? "exit 0 with no close" : "";
+    return saver_made ? "exit 0 with no close" : "exit 0 without a saver window";
 }
 
 TEST(FaultSweep, ProtectedSaverNeverClosesWithoutThePassword) {

@@ -147,9 +147,10 @@ TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
     auto first = std::make_unique<BackgroundSaver>(runtime.path(), windir.path());
     ASSERT_TRUE(first->wait_until_up());
 
-    // A headless host's screen is its Windows directory's: the second run
-    // shares it, whatever else its environment holds.
-    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
+    // A headless host's screen is its session's: the second run shares the
+    // first one's runtime folder.
+    const std::map<std::string, std::string> shared{{"XDG_RUNTIME_DIR", runtime.path()}};
+    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
     EXPECT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(count_calls(second, "RegisterClass("), 0);
     EXPECT_EQ(count_calls(second, "CreateWindowEx("), 0);
@@ -158,12 +159,12 @@ TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
     EXPECT_EQ(count_calls(second, "SetWindowsHook("), 1);
     EXPECT_EQ(count_calls(second, "UnhookWindowsHook("), 1);
 
-    RunResult setup = run_script({"/c"}, "wait 100\nkey Escape\n", windir.path());
+    RunResult setup = run_script({"/c"}, "wait 100\nkey Escape\n", windir.path(), shared);
     EXPECT_EQ(setup.exit_code, 1) << setup.err;
     EXPECT_EQ(count_calls(setup, "DialogBox(1, 2003, "), 1);
 
-    // A saver on another screen is not refused.
-    RunResult elsewhere = run_script({"/s"}, "wait 100\nkey a\nwait 100\n");
+    // A saver in another session, with the same Windows directory, is not refused.
+    RunResult elsewhere = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
     EXPECT_EQ(elsewhere.exit_code, 0) << elsewhere.err;
     EXPECT_EQ(count_calls(elsewhere, "CreateWindowEx(", ") = 0"), 0);
     EXPECT_EQ(count_calls(elsewhere, "CreateWindowEx("), 1);
@@ -173,7 +174,7 @@ TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
 
     // Killed, it leaves no lock behind: the next run starts.
     first.reset();
-    RunResult next = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
+    RunResult next = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
     EXPECT_EQ(next.exit_code, 0) << next.err;
     EXPECT_EQ(count_calls(next, "CreateWindowEx("), 1);
     for (const std::string& dir : {runtime.path(), windir.path()})
@@ -233,7 +234,8 @@ TEST(RunMode, RunStartWhileSetupIsOpenStillRuns) {
     BackgroundSaver setup(runtime.path(), windir.path(), "/c", "wait 200\nmove 162 96\npress\n");
     ASSERT_TRUE(setup.wait_until_up());
 
-    RunResult run = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
+    const std::map<std::string, std::string> shared{{"XDG_RUNTIME_DIR", runtime.path()}};
+    RunResult run = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(count_calls(run, "RegisterClass(", ") = 0"), 0);
     EXPECT_EQ(count_calls(run, "CreateWindowEx("), 1);
@@ -244,7 +246,7 @@ TEST(RunMode, RunStartWhileSetupIsOpenStillRuns) {
     // And while that saver runs, a second one is still refused.
     BackgroundSaver first(runtime.path(), windir.path());
     ASSERT_TRUE(first.wait_until_up());
-    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
+    RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
     EXPECT_EQ(second.exit_code, 0) << second.err;
     EXPECT_EQ(count_calls(second, "CreateWindowEx("), 0);
 

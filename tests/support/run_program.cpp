@@ -46,7 +46,7 @@ std::vector<std::string> environment_of(const RunOptions& options, const std::st
     env["WIN16_CLOCK"] = std::to_string(options.clock);
     env["WIN16_TRACE"] = trace;
     env["WIN16_WINDIR"] = options.windir.empty() ? dir : options.windir;
-    env["XDG_RUNTIME_DIR"] = dir;
+    env["XDG_RUNTIME_DIR"] = dir; // a run lock of its own
     env.erase("WIN16_FAIL");
     if (options.uid >= 0)
         env["HOME"] = dir;

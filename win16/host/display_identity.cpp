@@ -32,8 +32,10 @@ std::string canonical_x_display(std::string_view name) {
 
 std::string display_identity() {
     const std::string& choice = config().host;
-    if (choice == "headless")
-        return "headless " + config().windir;
+    if (choice == "headless") {
+        std::string session = env("XDG_RUNTIME_DIR");
+        return "headless " + (session.empty() ? config().windir : session);
+    }
     std::string x_display = env("DISPLAY");
     if (choice == "x11" || (choice.empty() && !x_display.empty()))
         return "x11 " + canonical_x_display(x_display);

@@ -8,8 +8,9 @@
 namespace win16 {
 
 // The display of the host that create_host would choose: the X display by
-// its canonical name, the Wayland display, or, for the headless host, its
-// Windows directory (each headless run is a machine of its own).
+// its canonical name, the Wayland display, or, for the headless host, whose
+// screen is its session's own, the user's runtime folder (the Windows
+// directory without one).
 std::string display_identity();
 
 // An X display name without what does not change the screen it names:

@@ -13,15 +13,29 @@ FUZZ_SECONDS ?= 60
 deps:
 	@bash tools/deps.sh
 
-# Warnings are errors here and in CI; a packager's own cmake run leaves them warnings.
+# Warnings are errors here and in CI; a packager's own cmake run leaves them
+# warnings. The compiler and linker flags are a Debian package build's
+# (dpkg-buildflags, hardening included), so that the tests run the program
+# that make package ships.
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"; \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR=ON \
+	    "-DCMAKE_C_FLAGS=$$CFLAGS $$CPPFLAGS" "-DCMAKE_CXX_FLAGS=$$CXXFLAGS $$CPPFLAGS" \
+	    "-DCMAKE_EXE_LINKER_FLAGS=$$LDFLAGS" $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Setup's exit status 1 is by design, and no failure here.
-run: build
+# A build folder that is configured already is left as it is (the build
+# configures itself again when the CMake files change), so that a second
+# run starts at once.
+$(BUILD)/CMakeCache.txt:
+	@$(MAKE) --no-print-directory configure
+
+# Only the program, quietly; setup's exit status 1 is by design, and no
+# failure here.
+run: $(BUILD)/CMakeCache.txt
+	@bash tools/quiet_build.sh $(BUILD) $(JOBS) zorvane
 	@bash tools/run.sh $(BUILD)/zorvane $(ARGS)
 
 test: build
@@ -44,9 +58,9 @@ format:
 install: build
 	@target="$(DESTDIR)$(PREFIX)"; while [ ! -e "$$target" ]; do target=$$(dirname "$$target"); done; \
 	if [ -w "$$target" ]; then sudo=; else sudo=sudo; fi; \
-	$$sudo env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	$$sudo env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-# A Debian package in $(BUILD).
+# A Debian package in $(BUILD), and its debugging symbols (-dbgsym.ddeb).
 package: build
 	@cd $(BUILD) && cpack -G DEB
 

@@ -13,12 +13,14 @@ packages=(
   g++-mingw-w64-x86-64 # the Windows screen saver (make windows)
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
   libx11-dev libxrandr-dev libxext-dev libxfixes-dev
-  dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: the packager's build and make package
+  dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: every build's flags and make package
+  lintian   # what the package test asks of make package's packages
   # running: the dialogs' font
   fonts-liberation
   # testing on an X display of the tests' own, with a window manager, the
-  # xscreensaver daemon, and xlogo (x11-apps) as another client beside the saver
-  xvfb openbox wmctrl x11-utils xdotool xscreensaver x11-apps
+  # xscreensaver daemon and xsecurelock, and xlogo (x11-apps) as another
+  # client beside the saver
+  xvfb openbox wmctrl x11-utils xdotool xscreensaver xsecurelock x11-apps
   # another client that attacks the saver's window (python3-xlib), under
   # openbox and the tiling i3, and a screen that grows while it runs: a
   # resizable Xephyr, resized by xrandr

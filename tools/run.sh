@@ -15,8 +15,8 @@ setup=1
 saver_line=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --root) setup=0 ;;
-    --window-id) setup=0; shift ;;
+    --root | -root) setup=0 ;;
+    --window-id | -window-id) setup=0; shift ;;
     *) saver_line+=("$1") ;;
   esac
   [ $# -gt 0 ] && shift

@@ -1,6 +1,7 @@
-// The installed tree, staged as a packager stages it: every file in its
-// place, the installed program finding its help from wherever it is started
-// and wherever the tree has been moved, and the Debian package.
+// The installed tree, staged as a packager stages it and stripped as make
+// install strips it: every file in its place, the installed program finding
+// its help from wherever it is started and wherever the tree has been moved,
+// and the Debian packages, which lintian finds nothing to say about.
 #include "support/e2e_support.h"
 #include "support/run_program.h"
 #include "support/test_support.h"
@@ -29,12 +30,13 @@ Output run_command(const std::string& command, const fs::path& log) {
     return {status == 0, read_file(log)};
 }
 
-// The build installed into a staging folder: DESTDIR=<stage>, prefix /usr.
+// The build installed into a staging folder as make install does it:
+// DESTDIR=<stage>, prefix /usr, stripped.
 class InstallTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Output install = run_command("DESTDIR='" + stage.path() + "' cmake --install '" +
-                                         ZORVANE_BINARY_DIR "' --prefix /usr",
+                                         ZORVANE_BINARY_DIR "' --prefix /usr --strip",
                                      fs::path(work.path()) / "install.log");
         ASSERT_TRUE(install.ok) << install.text;
     }
@@ -72,9 +74,25 @@ TEST_F(InstallTest, EveryFileIsInItsPlace) {
         "share/xscreensaver/config/zorvane.xml",
         "share/applications/zorvane.desktop",
         "share/icons/hicolor/32x32/apps/zorvane.png",
+        "share/doc/zorvane/copyright",
+        "share/doc/zorvane/changelog.gz",
     };
     for (const char* file : files)
         EXPECT_TRUE(fs::is_regular_file(usr() / file)) << file;
+    // The program with no symbols, and xsecurelock's link to it.
+    Output sections = run_command("readelf -S '" + (usr() / "bin/zorvane").string() + "'",
+                                  fs::path(work.path()) / "sections");
+    ASSERT_TRUE(sections.ok) << sections.text;
+    for (const char* section : {".symtab", ".debug_info", ".comment"})
+        EXPECT_EQ(sections.text.find(std::string(" ") + section + " "), std::string::npos)
+            << section;
+    const fs::path link = usr() / "libexec/xsecurelock/zorvane";
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "../../bin/zorvane");
+    EXPECT_TRUE(fs::equivalent(link, usr() / "bin/zorvane"));
+    EXPECT_NE(read_file(usr() / "share/doc/zorvane/copyright")
+                  .find("Permission is hereby granted, free of charge"),
+              std::string::npos);
     EXPECT_NE(fs::status(usr() / "bin/zorvane").permissions() & fs::perms::others_exec,
               fs::perms::none);
     // The help lies in share/ alone, so the runs below find it there.
@@ -106,7 +124,8 @@ TEST_F(InstallTest, EveryFileIsInItsPlace) {
     EXPECT_GT(yellow, 100) << "the fan of yellow lines";
     const std::string hack = read_file(usr() / "share/xscreensaver/config/zorvane.xml");
     EXPECT_NE(hack.find("<screensaver name=\"zorvane\""), std::string::npos) << hack;
-    EXPECT_NE(hack.find("<command arg=\"/s\"/>"), std::string::npos) << hack;
+    // A hack's switch, as xscreensaver's settings take it and its own hacks have it.
+    EXPECT_NE(hack.find("<command arg=\"--root\"/>"), std::string::npos) << hack;
 }
 
 TEST_F(InstallTest, TheInstalledProgramFindsItsHelpWhereverItIsStartedOrMoved) {
@@ -124,31 +143,94 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsHelpWhereverItIsStartedOrMoved) {
 }
 
 // make package: a Debian package of the tree, its dependencies found by
-// dpkg-shlibdeps from the libraries the program links.
-TEST(Package, CpackMakesADebianPackageOfTheProgram) {
-    TempWindowsDir out;
-    Output made = run_command(
-        "cpack -G DEB --config '" ZORVANE_BINARY_DIR "/CPackConfig.cmake' -B '" + out.path() + "'",
-        fs::path(out.path()) / "cpack.log");
-    ASSERT_TRUE(made.ok) << made.text;
-    fs::path package;
-    for (const fs::directory_entry& entry : fs::directory_iterator(out.path()))
-        if (entry.path().extension() == ".deb")
-            package = entry.path();
-    ASSERT_FALSE(package.empty()) << made.text;
+// dpkg-shlibdeps from the libraries the program links, and one of its
+// debugging symbols. Made once, by the package tests together.
+class Package : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        out_ = new TempWindowsDir;
+        made_ = new Output(run_command("cpack -G DEB --config '" ZORVANE_BINARY_DIR
+                                       "/CPackConfig.cmake' -B '" +
+                                           out_->path() + "'",
+                                       fs::path(out_->path()) / "cpack.log"));
+    }
+    static void TearDownTestSuite() {
+        delete made_;
+        delete out_;
+    }
 
-    Output contents = run_command("dpkg-deb --contents '" + package.string() + "'",
-                                  fs::path(out.path()) / "contents");
+    void SetUp() override { ASSERT_TRUE(made_->ok) << made_->text; }
+
+    // The package file with this extension: .deb, or .ddeb for the symbols.
+    static fs::path made(const std::string& extension) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(out_->path()))
+            if (entry.path().extension() == extension)
+                return entry.path();
+        return {};
+    }
+    static Output run(const std::string& command) {
+        return run_command(command, fs::path(out_->path()) / "command.log");
+    }
+
+    static TempWindowsDir* out_;
+    static Output* made_;
+};
+TempWindowsDir* Package::out_ = nullptr;
+Output* Package::made_ = nullptr;
+
+TEST_F(Package, HoldsTheProgramWithItsDependenciesAndItsSymbolsApart) {
+    const fs::path package = made(".deb"), symbols = made(".ddeb");
+    ASSERT_FALSE(package.empty()) << made_->text;
+    ASSERT_FALSE(symbols.empty()) << made_->text;
+
+    Output contents = run("dpkg-deb --contents '" + package.string() + "'");
     ASSERT_TRUE(contents.ok) << contents.text;
-    for (const char* file : {" ./usr/bin/zorvane\n", " ./usr/share/zorvane/ZORVANE.HLP\n",
-                             " ./usr/share/man/man1/zorvane.1.gz\n"})
+    for (const char* file :
+         {" ./usr/bin/zorvane\n", " ./usr/share/zorvane/ZORVANE.HLP\n",
+          " ./usr/share/man/man1/zorvane.1.gz\n", " ./usr/share/doc/zorvane/copyright\n",
+          " ./usr/libexec/xsecurelock/zorvane -> ../../bin/zorvane\n"})
         EXPECT_NE(contents.text.find(file), std::string::npos) << file << contents.text;
+    Output maintainer = run("dpkg-deb --field '" + package.string() + "' Maintainer");
+    EXPECT_EQ(maintainer.text, "Quivera developers <developers@quivera.example>\n");
 
-    Output depends = run_command("dpkg-deb --field '" + package.string() + "' Depends",
-                                 fs::path(out.path()) / "depends");
+    Output depends = run("dpkg-deb --field '" + package.string() + "' Depends");
     ASSERT_TRUE(depends.ok) << depends.text;
     for (const char* library : {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16"})
         EXPECT_NE(depends.text.find(library), std::string::npos) << library << depends.text;
+
+    // The symbols package holds the debugging information of the program
+    // that the other one ships, found by its build id, as debuggers look.
+    Output id = run("dpkg-deb --field '" + symbols.string() + "' Build-Ids");
+    ASSERT_TRUE(id.ok) << id.text;
+    std::string build_id = id.text.substr(0, id.text.find('\n'));
+    ASSERT_GT(build_id.size(), 2u) << id.text;
+    Output program_id = run("readelf -n '" ZORVANE_BINARY_DIR "/zorvane'");
+    EXPECT_NE(program_id.text.find("Build ID: " + build_id), std::string::npos) << program_id.text;
+    Output debug = run("dpkg-deb --contents '" + symbols.string() + "'");
+    EXPECT_NE(debug.text.find("./usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" +
+                              build_id.substr(2) + ".debug\n"),
+              std::string::npos)
+        << debug.text;
+    EXPECT_EQ(run("dpkg-deb --field '" + symbols.string() + "' Depends").text,
+              "zorvane (= " ZORVANE_VERSION ")\n");
+}
+
+// What a distribution asks of a package, informational and pedantic tags
+// included. Lintian cannot tell, from the binary packages alone, whether the
+// symbols package's documentation link points into a package of another
+// source; the two packages come from one build.
+TEST_F(Package, LintianFindsNothingToSay) {
+#ifdef ZORVANE_SANITIZED
+    GTEST_SKIP() << "a sanitized build is no package to ship";
+#endif
+    if (!run("command -v lintian").ok)
+        GTEST_SKIP() << "lintian is not installed";
+    // Its one line on stderr as root is no tag.
+    Output tags = run("(lintian --display-info --pedantic --suppress-tags "
+                      "cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package '" +
+                      made(".deb").string() + "' '" + made(".ddeb").string() + "' 2>/dev/null)");
+    EXPECT_TRUE(tags.ok) << tags.text;
+    EXPECT_EQ(tags.text, "");
 }
 
 } // namespace

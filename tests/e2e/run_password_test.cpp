@@ -21,6 +21,8 @@ using testing_support::Picture;
 using testing_support::read_picture;
 using testing_support::run_script;
 using testing_support::RunResult;
+using testing_support::shoot;
+using testing_support::shot;
 using testing_support::starts_with;
 using testing_support::TempWindowsDir;
 
@@ -226,6 +228,93 @@ TEST(RunPassword, FieldTakesTwentyCharacters) {
         EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
         EXPECT_EQ(results_of(run, "GetDlgItemText("), std::vector<std::string>{c.length});
     }
+}
+
+// The pixels that differ between two shots, grouped into the 8-connected
+// shapes they make, left to right: each shape's bounding box.
+struct Box {
+    int left, top, right, bottom; // right and bottom exclusive
+};
+std::vector<Box> changed_shapes(const Picture& a, const Picture& b) {
+    std::vector<int> seen(static_cast<size_t>(a.width) * a.height, 0);
+    auto changed = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < a.width && y < a.height && a.pixel(x, y) != b.pixel(x, y);
+    };
+    std::vector<Box> shapes;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (!changed(x, y) || seen[static_cast<size_t>(y) * a.width + x])
+                continue;
+            Box box{x, y, x + 1, y + 1};
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[static_cast<size_t>(y) * a.width + x] = 1;
+            while (!todo.empty()) {
+                auto [px, py] = todo.back();
+                todo.pop_back();
+                box = {std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1),
+                       std::max(box.bottom, py + 1)};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = px + dx, ny = py + dy;
+                        if (changed(nx, ny) && !seen[static_cast<size_t>(ny) * a.width + nx]) {
+                            seen[static_cast<size_t>(ny) * a.width + nx] = 1;
+                            todo.push_back({nx, ny});
+                        }
+                    }
+            }
+            shapes.push_back(box);
+        }
+    std::sort(shapes.begin(), shapes.end(),
+              [](const Box& l, const Box& r) { return l.left < r.left; });
+    return shapes;
+}
+
+// A password's stars can be counted, as in a Windows 3.1 dialog: each
+// character is one star with space on both sides, and the caret after them
+// has a column of space before it.
+TEST(RunPassword, TwentyCharactersShowAsTwentySeparateStarsAndTheCaretStandsClear) {
+    TempWindowsDir windir;
+    // No lines move under the prompt, so the shots differ only in the field.
+    windir.write("control.ini", std::string("[ScreenSaver]\nPassword=") + kTwentyStored +
+                                    "\n[ScreenSaver.Quivera]\nPWProtected=1\nClearScreen=1\n"
+                                    "Line1=0\nLine2=0\nLine3=0\n");
+    // The field without the focus shows its stars alone: no caret, no selection.
+    RunResult run =
+        run_script({"/s"},
+                   std::string(kOpenPrompt) + "key Tab\nwait 50\n" + shoot(windir, "empty.png") +
+                       "key Shift+Tab\ntype abcdefghijklmnopqrst\nkey Tab\nwait 50\n" +
+                       shoot(windir, "stars.png") + "key Shift+Tab\nkey End\nwait 50\n" +
+                       shoot(windir, "caret.png") + "key Escape\nwait 50\n",
+                   windir.path());
+    EXPECT_EQ(run.exit_code, kStillRunning) << run.err;
+    Picture empty = shot(windir, "empty.png"), stars = shot(windir, "stars.png"),
+            caret = shot(windir, "caret.png");
+    ASSERT_FALSE(empty.rgb.empty() || stars.rgb.empty() || caret.rgb.empty());
+
+    std::vector<Box> shapes = changed_shapes(empty, stars);
+    ASSERT_EQ(shapes.size(), 20u) << "the stars run together";
+    for (size_t i = 1; i < shapes.size(); ++i)
+        EXPECT_GT(shapes[i].left, shapes[i - 1].right)
+            << "no space between stars " << i << ", " << i + 1;
+    const Box& last = shapes.back();
+    for (const Box& star : shapes) {
+        EXPECT_EQ(star.right - star.left, last.right - last.left) << "stars of unequal widths";
+        EXPECT_EQ(star.top, last.top);
+    }
+
+    // The caret: the one column that changes right of the last star, with
+    // the column before it blank over the caret's height.
+    std::vector<Box> bars;
+    for (const Box& shape : changed_shapes(stars, caret))
+        if (shape.left >= last.right && shape.left < last.right + 10)
+            bars.push_back(shape);
+    ASSERT_EQ(bars.size(), 1u);
+    const Box& bar = bars.front();
+    EXPECT_EQ(bar.right - bar.left, 1);
+    EXPECT_GT(bar.bottom - bar.top, last.bottom - last.top);
+    EXPECT_GT(bar.left, last.right) << "the caret touches the last star";
+    for (int y = bar.top; y < bar.bottom; ++y)
+        EXPECT_EQ(caret.pixel(bar.left - 1, y), empty.pixel(bar.left - 1, y)) << y;
 }
 
 TEST(RunPassword, WithoutProtectionNoPromptOpens) {

@@ -1,4 +1,5 @@
-// What the start-up code answers itself (--help, a host that cannot start),
+// What the start-up code answers itself (--help, --version, a command line it
+// cannot take, a host that cannot start),
 // and the exit status of `make run` (tools/run.sh) around the program's.
 #include "support/e2e_support.h"
 
@@ -12,19 +13,67 @@ using namespace testing_support;
 
 namespace {
 
-TEST(Start, HelpPrintsTheUsageAndStartsNothing) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, std::vector<std::string>{"/c", "--help"}}) {
-        SCOPED_TRACE(args.back() + " after " + std::to_string(args.size() - 1));
-        RunResult r = run_zorvane({.args = args, .script = "", .windir = "", .env = {}});
-        EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(r.out.rfind("Usage: zorvane /s ", 0), 0u) << r.out;
-        for (const char* form : {"zorvane /c ", "zorvane --root ", "zorvane --window-id ID ",
-                                 "zorvane(1)", "XSCREENSAVER_WINDOW"})
-            EXPECT_NE(r.out.find(form), std::string::npos) << form;
-        EXPECT_EQ(r.err, "");
-        EXPECT_TRUE(r.trace.empty()) << r.trace.front();
+// The command lines that the start-up code answers itself start nothing;
+// the slash commands and every other line still reach the saver.
+TEST(Start, CommandLinesAnswerWithTheirStatus) {
+    const std::string quit = "wait 200\nkey Escape\n";
+    enum class Shows { Usage, Version, Neither };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        Shows shows;
+        bool on_stderr; // the usage: on stderr, not stdout
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, Shows::Usage, false},
+        {{"/c", "--help"}, 0, Shows::Usage, false},
+        {{"--version"}, 0, Shows::Version, false},
+        {{"/s", "--version"}, 0, Shows::Version, false},
+        {{"-h"}, 2, Shows::Usage, true},
+        {{"--bogus"}, 2, Shows::Usage, true},
+        {{"/s", "--bogus"}, 2, Shows::Usage, true},
+        {{"--help", "--bogus"}, 2, Shows::Usage, true},
+        {{"--"}, 2, Shows::Usage, true},
+        {{"--root", "/c"}, 2, Shows::Neither, true},
+        // The saver's own dispatch: anything else opens setup, which ends with 1.
+        {{"-x"}, 1, Shows::Neither, false},
+        {{"-help"}, 1, Shows::Neither, false},
+        {{"/h"}, 1, Shows::Neither, false},
+        {{"-C"}, 1, Shows::Neither, false},
+        {{"-S"}, 0, Shows::Neither, false},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args)
+            line += arg + " ";
+        SCOPED_TRACE(line);
+        RunResult r = run_zorvane({.args = c.args, .script = quit, .windir = "", .env = {}});
+        EXPECT_EQ(r.exit_code, c.status) << r.err;
+        switch (c.shows) {
+        case Shows::Usage: {
+            const std::string& usage = c.on_stderr ? r.err : r.out;
+            EXPECT_EQ(c.on_stderr ? r.out : r.err, "");
+            EXPECT_NE(usage.find("Usage: zorvane /s "), std::string::npos) << usage;
+            for (const char* form : {"zorvane /c ", "zorvane --root ", "zorvane --window-id ID ",
+                                     "zorvane --version ", "zorvane(1)", "XSCREENSAVER_WINDOW"})
+                EXPECT_NE(usage.find(form), std::string::npos) << form;
+            EXPECT_TRUE(r.trace.empty()) << r.trace.front();
+            break;
+        }
+        case Shows::Version:
+            EXPECT_EQ(r.out, "zorvane " ZORVANE_VERSION "\n");
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(r.trace.empty()) << r.trace.front();
+            break;
+        case Shows::Neither:
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.find("Usage:"), std::string::npos) << r.err;
+            break;
+        }
     }
+    // An unknown option is named before the usage.
+    RunResult r = run_zorvane({.args = {"/s", "--bogus"}, .script = "", .windir = "", .env = {}});
+    EXPECT_EQ(r.err.rfind("zorvane: unknown option --bogus\nUsage: zorvane /s ", 0), 0u) << r.err;
 }
 
 // Setup ends with 1 by design; a host that cannot start is told apart.

@@ -287,7 +287,7 @@ std::string XDesktop::split_monitors(int count) {
     return {};
 }
 
-std::string XDesktop::start_window_manager(bool i3) {
+std::string XDesktop::launch_window_manager(bool i3) {
     const std::string wm = i3 ? "i3" : "openbox";
     wm_home_ = std::make_unique<TempDir>("quivera-" + wm);
     ChildSpec spec = on_display({.argv = {wm}, .unset = {"SESSION_MANAGER"}});
@@ -303,8 +303,13 @@ std::string XDesktop::start_window_manager(bool i3) {
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         spec.env[name] = wm_home_->path();
     window_manager_ = std::make_unique<ChildProcess>(spec);
-    if (!window_manager_->error().empty())
-        return window_manager_->error();
+    return window_manager_->error();
+}
+
+std::string XDesktop::start_window_manager(bool i3) {
+    const std::string wm = i3 ? "i3" : "openbox";
+    if (std::string error = launch_window_manager(i3); !error.empty())
+        return error;
     Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
     bool up = wait_until(
         [&] {

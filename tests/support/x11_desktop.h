@@ -108,6 +108,9 @@ class XDesktop {
 
     // Starts the server and the window manager; "" or why it failed.
     std::string start(const DesktopOptions& options = {});
+    // Starts openbox (or i3) on a desktop started without it and returns at
+    // once, as a session starts its programs; "" or why it could not be started.
+    std::string launch_window_manager(bool i3 = false);
 
     const std::string& display() const { return display_; }
     Display* x() const { return x_; }

@@ -1,10 +1,13 @@
 #include "support/x11_saver.h"
 
 #include "password/encode.h"
+#include "support/test_support.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 
 namespace testing_support {
 namespace {
@@ -56,6 +59,33 @@ bool prompt_showing(const Pixels& pixels) {
 
 std::optional<XRect> prompt_box(const Pixels& pixels) {
     return pixels.box([](uint32_t rgb) { return rgb != 0 && !is_line_colour(rgb); });
+}
+
+std::string environment_value(pid_t pid, const std::string& name) {
+    std::string environ = read_file("/proc/" + std::to_string(pid) + "/environ");
+    std::istringstream entries(environ);
+    for (std::string entry; std::getline(entries, entry, '\0');)
+        if (entry.rfind(name + "=", 0) == 0)
+            return entry.substr(name.size() + 1);
+    return {};
+}
+
+std::vector<pid_t> processes_of(const std::string& exe, const std::string& windir) {
+    std::vector<pid_t> found;
+    std::error_code ignored;
+    const std::filesystem::path program = std::filesystem::canonical(exe, ignored);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code gone;
+        if (std::filesystem::read_symlink(entry.path() / "exe", gone) != program)
+            continue;
+        pid_t pid = std::stoi(name);
+        if (environment_value(pid, "WIN16_WINDIR") == windir)
+            found.push_back(pid);
+    }
+    return found;
 }
 
 std::string zorvane_exe() {

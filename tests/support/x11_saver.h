@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace testing_support {
 
 // Three lines of 40 in colours that nothing else on these desktops has
@@ -43,6 +45,12 @@ std::optional<XRect> prompt_box(const Pixels& pixels);
 // The path of the zorvane the tests run.
 std::string zorvane_exe();
 
+// One variable of a process's environment, "" when it has none.
+std::string environment_value(pid_t pid, const std::string& name);
+// The running processes of the program at exe that use this Windows
+// directory: ours, not those of tests beside us (a daemon's hacks).
+std::vector<pid_t> processes_of(const std::string& exe, const std::string& windir);
+
 // Under the leak checker (a sanitized build), the buffers that libdbus
 // keeps until a dbus_shutdown() that SDL leaves to programs are no leak of
 // ours: a suppression file in dir, named in the child's LSAN_OPTIONS.
@@ -60,6 +68,8 @@ class SaverRun {
     SaverRun& operator=(const SaverRun&) = delete;
 
     ChildProcess& process() { return *process_; }
+    // The Windows directory, with control.ini.
+    const TempDir& windir() const { return windir_; }
     // For failure messages: the exit status so far and what it wrote.
     std::string report();
 

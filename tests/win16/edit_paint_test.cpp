@@ -57,6 +57,41 @@ class EditPaintTest : public EditTest {
         return n;
     }
 
+    // The 8-connected shapes that pixels of this colour make in r, left to
+    // right: each one's bounding box.
+    std::vector<Rect> shapes(const Rect& r, uint32_t colour) const {
+        std::vector<bool> seen(static_cast<size_t>(r.width() * r.height()));
+        auto of = [&](int x, int y) -> std::vector<bool>::reference {
+            return seen[static_cast<size_t>((y - r.top) * r.width() + (x - r.left))];
+        };
+        std::vector<Rect> found;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                if (pixel(x, y) != colour || of(x, y))
+                    continue;
+                Rect box{x, y, x + 1, y + 1};
+                std::vector<std::pair<int, int>> todo{{x, y}};
+                of(x, y) = true;
+                while (!todo.empty()) {
+                    auto [px, py] = todo.back();
+                    todo.pop_back();
+                    box = {std::min(box.left, px), std::min(box.top, py),
+                           std::max(box.right, px + 1), std::max(box.bottom, py + 1)};
+                    for (int ny = py - 1; ny <= py + 1; ++ny)
+                        for (int nx = px - 1; nx <= px + 1; ++nx)
+                            if (r.contains(win16::Point{nx, ny}) && pixel(nx, ny) == colour &&
+                                !of(nx, ny)) {
+                                of(nx, ny) = true;
+                                todo.push_back({nx, ny});
+                            }
+                }
+                found.push_back(box);
+            }
+        std::sort(found.begin(), found.end(),
+                  [](const Rect& a, const Rect& b) { return a.left < b.left; });
+        return found;
+    }
+
     int line_height() const { return win16::gdi::font_metrics(font).height; }
     int text_top(const Rect& client) const {
         return client.top + std::max(0, (client.height() - line_height()) / 2);
@@ -107,20 +142,23 @@ TEST_F(EditPaintTest, SelectionAndCaretShowOnlyWhileFocused) {
     // The caret, which would invert a column of the highlight, waits for
     // the selection to go.
     EXPECT_EQ(count(client, 0xFFFF7F), 0);
+    // The caret stands at the left edge of the cell after the text, so the
+    // text's own blank column stays before it.
     SendMessage(e, WM_KEYDOWN, VK_END, 0);
-    int end_x = x0 + text_width(font, "selected text") - 1;
+    int end_x = x0 + text_width(font, "selected text");
     for (int y = top; y < top + line_height(); ++y)
         EXPECT_EQ(pixel(end_x, y), black) << y;
+    EXPECT_EQ(count(Rect{end_x - 1, top, end_x, top + line_height()}, black), 0);
     SendMessage(e, EM_SETSEL, 0, MAKELPARAM(0, 8));
 
     SetFocus(parent);
     EXPECT_EQ(count(client, highlight), 0);
     EXPECT_GT(count(selection, black), 10);
 
-    // An empty field shows the caret alone: a bar in the column before the text.
+    // An empty field shows the caret alone: a bar in the text's first column.
     SetWindowText(e, "");
     SetFocus(e);
-    int caret_x = x0 - 1;
+    int caret_x = x0;
     for (int y = client.top; y < client.bottom; ++y)
         EXPECT_EQ(pixel(caret_x, y), y >= top && y < top + line_height() ? black : white) << y;
     EXPECT_EQ(ink(client), (Rect{caret_x, top, caret_x + 1, top + line_height()}));
@@ -128,22 +166,42 @@ TEST_F(EditPaintTest, SelectionAndCaretShowOnlyWhileFocused) {
     EXPECT_EQ(ink(client), Rect{});
 }
 
+// Each character shows as one star alone in its cell, with a column of
+// space after it, so that a user can count them; the text never shows.
 TEST_F(EditPaintTest, PasswordShowsAStarPerCharacterAndNeverTheText) {
     start();
     HWND pw = field(107, 20, "", ES_PASSWORD | WS_BORDER);
-    HWND stars = field(1, 60, "*******", WS_BORDER);
+    HWND other = field(108, 60, "", ES_PASSWORD | WS_BORDER);
     HWND plain = field(2, 100, "hunter2", WS_BORDER);
     SetWindowText(pw, "hunter2");
-    EXPECT_EQ(pixels(client_of(pw)), pixels(client_of(stars)));
+    SetWindowText(other, "WWWWWWW");
+    EXPECT_EQ(pixels(client_of(pw)), pixels(client_of(other)));
     EXPECT_NE(pixels(client_of(pw)), pixels(client_of(plain)));
+    std::vector<Rect> stars = shapes(client_of(pw), black);
+    ASSERT_EQ(stars.size(), 7u);
+    for (size_t i = 1; i < stars.size(); ++i) {
+        EXPECT_GT(stars[i].left, stars[i - 1].right) << i;
+        EXPECT_EQ(stars[i].left - stars[i - 1].left, stars[1].left - stars[0].left) << i;
+    }
+    EXPECT_GE(stars.front().left, client_of(pw).left + EditView::left_margin);
 
-    // Focused, all selected: still the stars' picture.
+    // Focused, all selected: still stars, each alone, white on the highlight.
     SetFocus(pw);
     SendMessage(pw, EM_SETSEL, 0, MAKELPARAM(0, -1));
     std::vector<uint32_t> focused = pixels(client_of(pw));
-    SetFocus(stars);
-    SendMessage(stars, EM_SETSEL, 0, MAKELPARAM(0, -1));
-    EXPECT_EQ(focused, pixels(client_of(stars)));
+    std::vector<Rect> selected = shapes(client_of(pw), highlight);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(shapes(selected.front(), white).size(), 7u);
+    SetFocus(other);
+    SendMessage(other, EM_SETSEL, 0, MAKELPARAM(0, -1));
+    EXPECT_EQ(focused, pixels(client_of(other)));
+
+    // The caret after the last star has a column of space before it.
+    SendMessage(other, WM_KEYDOWN, VK_END, 0);
+    std::vector<Rect> with_caret = shapes(client_of(other), black);
+    ASSERT_EQ(with_caret.size(), 8u);
+    EXPECT_EQ(with_caret.back().width(), 1);
+    EXPECT_GT(with_caret.back().left, with_caret[6].right);
 }
 
 TEST_F(EditPaintTest, DisabledTextIsGrey) {

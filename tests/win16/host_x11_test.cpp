@@ -10,6 +10,7 @@
 #include "host/desktop_picture.h"
 #include "host/host_target.h"
 #include "host/key_names.h"
+#include "host/x11_desktop_host.h"
 #include "host/x11_host.h"
 #include "host/x11_keys.h"
 
@@ -36,6 +37,46 @@ using Kind = win16::HostEvent::Kind;
 namespace vk = win16::keys::vk;
 
 namespace {
+
+// The scale of the desktop's windows: QUIVERA_SCALE over the resource
+// database's Xft.dpi; a setting that is no scale is an error.
+TEST(X11DesktopScale, ComesFromTheSettingElseFromXftDpi) {
+    struct Case {
+        const char* setting;
+        const char* resources;
+        int scale; // 0: an error
+    } cases[] = {
+        {nullptr, nullptr, 1},
+        {nullptr, "Xft.dpi:\t96\n", 1},
+        {nullptr, "Xft.dpi:\t143\n", 1},
+        {nullptr, "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 2},
+        {nullptr, "Xft.dpi: 192", 2},
+        {nullptr, "Xft.dpi:\t288\n", 3},
+        {nullptr, "Xft.dpi:\t960\n", 3},
+        {nullptr, "Xft.dpi:\tlots\n", 1},
+        {nullptr, "Xcursor.size:\t48\n", 1},
+        {"", "Xft.dpi:\t192\n", 2},
+        {"1", "Xft.dpi:\t192\n", 1},
+        {"2", nullptr, 2},
+        {"3", "Xft.dpi:\t96\n", 3},
+        {"0", nullptr, 0},
+        {"4", nullptr, 0},
+        {"2x", nullptr, 0},
+        {"-2", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<int> scale = win16::x11::desktop_scale(c.setting, c.resources, error);
+        std::string what = std::string(c.setting ? c.setting : "(unset)") + " / " +
+                           (c.resources ? c.resources : "(none)");
+        if (c.scale) {
+            EXPECT_EQ(scale, c.scale) << what;
+        } else {
+            EXPECT_FALSE(scale) << what;
+            EXPECT_NE(error.find("QUIVERA_SCALE"), std::string::npos) << what;
+        }
+    }
+}
 
 TEST(X11Keys, MapToVirtualKeys) {
     struct Case {
@@ -107,14 +148,38 @@ TEST(HostTargets, ComeFromTheArgumentsOrTheDaemon) {
         EXPECT_EQ(args, c.rest) << what;
     }
 
-    std::string error;
-    EXPECT_EQ(win16::daemon_target(nullptr, error)->kind, HostTarget::Kind::Own);
-    std::optional<HostTarget> daemon = win16::daemon_target("0x400001", error);
-    ASSERT_TRUE(daemon);
-    EXPECT_EQ(daemon->kind, HostTarget::Kind::Window);
-    EXPECT_EQ(daemon->window, 0x400001u);
-    EXPECT_FALSE(win16::daemon_target("window", error));
-    EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos);
+    // A daemon's window is where /s and a hack's --root draw; a window
+    // given by its id stays.
+    struct DaemonCase {
+        HostTarget asked;
+        const char* value; // XSCREENSAVER_WINDOW, null: not set
+        std::optional<HostTarget::Kind> kind;
+        unsigned long window;
+    };
+    const HostTarget own{}, root{HostTarget::Kind::Root, 0}, given{HostTarget::Kind::Window, 77};
+    const DaemonCase daemon_cases[] = {
+        {own, nullptr, HostTarget::Kind::Own, 0},
+        {root, nullptr, HostTarget::Kind::Root, 0},
+        {given, nullptr, HostTarget::Kind::Window, 77},
+        {own, "0x400001", HostTarget::Kind::Window, 0x400001},
+        {root, "4194305", HostTarget::Kind::Window, 4194305},
+        {given, "0x400001", HostTarget::Kind::Window, 77},
+        {own, "window", std::nullopt, 0},
+        {root, "", std::nullopt, 0},
+    };
+    for (const DaemonCase& c : daemon_cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.asked.kind)) + " with " +
+                     (c.value ? c.value : "(unset)"));
+        std::string error;
+        std::optional<HostTarget> target = win16::daemon_target(c.asked, c.value, error);
+        ASSERT_EQ(target.has_value(), c.kind.has_value()) << error;
+        if (!target) {
+            EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(target->kind, *c.kind);
+        EXPECT_EQ(target->window, c.window);
+    }
 }
 
 class X11HostOnXvfb : public testing::Test {
@@ -199,7 +264,8 @@ class X11HostOnXvfb : public testing::Test {
 };
 
 TEST_F(X11HostOnXvfb, TheServerDrawsWhatGdiAsksAndKeepsTheCopies) {
-    open(HostMode::Desktop);
+    Window given = make_window({0, 0, 800, 600}, win16::desktop_colour);
+    open(HostMode::Fullscreen, {HostTarget::Kind::Window, given});
     win16::gdi::Device& device = host_->device();
     EXPECT_EQ(host_->screen_size(), (win16::Size{800, 600}));
     EXPECT_EQ(device.surface(), nullptr); // nothing of the screen held here
@@ -243,10 +309,7 @@ TEST_F(X11HostOnXvfb, TheServerDrawsWhatGdiAsksAndKeepsTheCopies) {
 }
 
 TEST_F(X11HostOnXvfb, InputArrivesInWindowsTerms) {
-    open(HostMode::Desktop);
-    XSetInputFocus(x_, host_->window(), RevertToParent, CurrentTime);
-    XSync(x_, False);
-    events_until([](const HostEvent& e) { return e.kind == Kind::FocusGained; });
+    open(HostMode::Fullscreen);
 
     xdotool("mousemove 30 40 click 3 keydown shift key a keyup shift key Return keydown ctrl key "
             "a keyup ctrl key Tab");
@@ -267,7 +330,7 @@ TEST_F(X11HostOnXvfb, InputArrivesInWindowsTerms) {
 }
 
 TEST_F(X11HostOnXvfb, WindowManagerCloseAndLostPixels) {
-    open(HostMode::Desktop);
+    open(HostMode::Fullscreen);
     testing_support::send_close_request(x_, host_->window());
     events_until([](const HostEvent& e) { return e.kind == Kind::CloseRequest; });
 

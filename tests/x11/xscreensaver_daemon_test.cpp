@@ -1,6 +1,7 @@
 // The saver under the real screen-saver daemon, as a plain user has it: the
 // daemon runs it as a hack in its own window when told to blank the
-// screen, and ends it when told to unblank.
+// screen, and ends it when told to unblank. Its programs list names it as
+// the README does (/s) and as the daemon's own hacks are named (--root).
 #include "support/test_support.h"
 #include "support/x11_saver.h"
 
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,37 +22,7 @@ using namespace testing_support;
 
 namespace {
 
-// One variable of a process's environment, "" when it has none.
-std::string environment_value(pid_t pid, const std::string& name) {
-    std::string environ = read_file("/proc/" + std::to_string(pid) + "/environ");
-    std::istringstream entries(environ);
-    for (std::string entry; std::getline(entries, entry, '\0');)
-        if (entry.rfind(name + "=", 0) == 0)
-            return entry.substr(name.size() + 1);
-    return {};
-}
-
-// The running processes of the program at exe that use this Windows
-// directory: ours, not those of tests beside us.
-std::vector<pid_t> processes_of(const std::string& exe, const std::string& windir) {
-    std::vector<pid_t> found;
-    std::error_code ignored;
-    const std::filesystem::path program = std::filesystem::canonical(exe, ignored);
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::error_code gone;
-        if (std::filesystem::read_symlink(entry.path() / "exe", gone) != program)
-            continue;
-        pid_t pid = std::stoi(name);
-        if (environment_value(pid, "WIN16_WINDIR") == windir)
-            found.push_back(pid);
-    }
-    return found;
-}
-
-class UnderTheDaemon : public testing::Test {
+class UnderTheDaemon : public testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         std::string missing =
@@ -86,7 +56,7 @@ class UnderTheDaemon : public testing::Test {
                                       "dpmsEnabled: False\n"
                                       "timeout: 1:00:00\n"
                                       "programs: " +
-                                          exe_ + " /s\n");
+                                          exe_ + " " + GetParam() + "\n");
         home_->give_to(user_);
         chmod(home_->path().c_str(), 0700);
         ASSERT_TRUE(user_can_run(user_, exe_)) << user_.name << " cannot run " << exe_;
@@ -137,7 +107,7 @@ class UnderTheDaemon : public testing::Test {
     std::unique_ptr<ChildProcess> daemon_;
 };
 
-TEST_F(UnderTheDaemon, ActivateRunsItInTheDaemonsWindowAndDeactivateEndsIt) {
+TEST_P(UnderTheDaemon, ActivateRunsItInTheDaemonsWindowAndDeactivateEndsIt) {
     std::string err;
     ASSERT_EQ(command({"xscreensaver-command", "-activate"}, &err), 0) << err;
 
@@ -170,5 +140,10 @@ TEST_F(UnderTheDaemon, ActivateRunsItInTheDaemonsWindowAndDeactivateEndsIt) {
                            milliseconds(10000), milliseconds(50)))
         << "zorvane still runs after -deactivate";
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, UnderTheDaemon, testing::Values("/s", "--root"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param[0] == '/' ? "RunCommand" : "Root");
+                         });
 
 } // namespace

@@ -11,7 +11,23 @@
 namespace win16::controls {
 namespace {
 
-EditView::Measure measure_in(HFONT font) {
+// A password field shows each character as the password character alone
+// in a cell of its own: its ink, then one column of space, so that the
+// characters can be counted whatever the font (as in Windows 3.1's dialogs)
+// and the caret at the start of a cell stands clear of the one before.
+PasswordCell password_cell(HFONT font, char password_char) {
+    std::string_view c(&password_char, 1);
+    gdi::InkColumns ink = gdi::ink_columns(font, c);
+    if (ink.width() == 0) // a blank: its own width
+        return {gdi::text_extent(font, c).width + 1, 0};
+    return {ink.width() + 1, -ink.left};
+}
+
+EditView::Measure measure_in(HFONT font, char password_char) {
+    if (password_char) {
+        int cell = password_cell(font, password_char).width;
+        return [cell](std::string_view shown) { return static_cast<int>(shown.size()) * cell; };
+    }
     return [font](std::string_view text) { return gdi::text_extent(font, text).width; };
 }
 
@@ -22,10 +38,11 @@ int line_height_of(HFONT font) {
 } // namespace
 
 EditControl::EditControl(HWND hwnd, const CREATESTRUCT& create)
-    : hwnd_(hwnd), view_(measure_in(0), line_height_of(0)) {
+    : hwnd_(hwnd), view_(measure_in(0, 0), line_height_of(0)) {
     if (create.style & ES_PASSWORD) {
         password_char_ = '*';
         secret_ = true;
+        view_.set_font(measure_in(0, password_char_), line_height_of(0));
     }
     // The text of CreateWindow, without notifications: the parent does not
     // know this window yet. A text beyond the capacity leaves the edit empty.
@@ -198,6 +215,7 @@ void EditControl::set_password_char(char c) {
     password_char_ = c;
     if (c)
         secret_ = true;
+    view_.set_font(measure_in(font_, c), line_height_of(font_));
     view_.scroll_home();
     moved();
 }
@@ -209,7 +227,7 @@ void EditControl::set_style_bit(DWORD bit, bool on) {
 
 void EditControl::set_font(HFONT font, bool redraw_now) {
     font_ = font;
-    view_.set_font(measure_in(font), line_height_of(font));
+    view_.set_font(measure_in(font, password_char_), line_height_of(font));
     view_.scroll_home();
     reveal_caret();
     if (redraw_now)
@@ -253,6 +271,8 @@ void EditControl::paint() {
         std::string text = shown();
         EditPicture picture;
         picture.shown = text;
+        if (is_password())
+            picture.cell = password_cell(font_, password_char_);
         picture.enabled = enabled;
         if (selection) {
             picture.highlight_start = text_.selection_start();

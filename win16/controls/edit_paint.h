@@ -12,8 +12,16 @@
 
 namespace win16::controls {
 
+// A password field's characters each stand alone in a cell this wide, drawn
+// at offset from the cell's left edge.
+struct PasswordCell {
+    int width = 0; // 0: the text runs as the font sets it
+    int offset = 0;
+};
+
 struct EditPicture {
     std::string_view shown; // the text, or a password field's stars
+    PasswordCell cell;
     size_t highlight_start = 0;
     size_t highlight_end = 0; // nothing highlighted when equal to the start
     std::optional<size_t> caret;

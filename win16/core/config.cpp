@@ -15,8 +15,6 @@ Config read_environment() {
     c.host = env("WIN16_HOST");
     c.screen = env("WIN16_SCREEN");
     c.windir = env("WIN16_WINDIR");
-    if (c.windir.empty())
-        c.windir = default_windows_directory();
     c.script = env("WIN16_SCRIPT");
     std::string clock = env("WIN16_CLOCK");
     if (!clock.empty()) {
@@ -32,12 +30,12 @@ Config read_environment() {
 
 } // namespace
 
-std::string default_windows_directory() {
+std::string user_config_folder(std::string_view name) {
     std::string xdg = env("XDG_CONFIG_HOME");
     if (!xdg.empty())
-        return xdg + "/win16";
+        return xdg + "/" + std::string(name);
     std::string home = env("HOME");
-    return (home.empty() ? std::string(".") : home) + "/.config/win16";
+    return (home.empty() ? std::string(".") : home) + "/.config/" + std::string(name);
 }
 
 Config& config() {

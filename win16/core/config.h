@@ -3,13 +3,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace win16 {
 
 struct Config {
     std::string host;               // WIN16_HOST: "sdl", "headless" or empty (choose)
     std::string screen;             // WIN16_SCREEN: "WIDTHxHEIGHT" or empty
-    std::string windir;             // Windows directory, WIN16_WINDIR or the XDG default
+    std::string windir;             // WIN16_WINDIR, else the program's folder chosen at start
     std::string script;             // WIN16_SCRIPT: the headless host's input script
     std::optional<long long> clock; // WIN16_CLOCK: headless calendar start, seconds
     std::string trace;              // WIN16_TRACE: trace file, empty for none
@@ -20,7 +21,8 @@ struct Config {
 // the part of the layer that reads them.
 Config& config();
 
-// The default Windows directory: $XDG_CONFIG_HOME/win16, else ~/.config/win16.
-std::string default_windows_directory();
+// The user's folder of a program's settings: $XDG_CONFIG_HOME/NAME, else
+// ~/.config/NAME.
+std::string user_config_folder(std::string_view name);
 
 } // namespace win16

@@ -87,7 +87,7 @@ HWND create_dialog(const resources::DialogTemplate& tpl, HINSTANCE instance, HWN
         if (!(style & DS_ABSALIGN))
             client = client.offset(owner_window->client_rect.left, owner_window->client_rect.top);
     }
-    Rect r = dialog_place(around_client(client, style, ex_style));
+    Rect r = dialog_place(around_client(client, style, ex_style), owner_window != nullptr);
 
     HWND hwnd =
         window::create_window(ex_style, dialog_class_name, tpl.caption.c_str(), style, r.left,

@@ -47,9 +47,14 @@ Rect place_in_area(const Rect& r, const Rect& area, const Rect& screen) {
                       area);
 }
 
-Rect dialog_place(const Rect& r) {
+Rect dialog_place(const Rect& r, bool owned) {
     Rect screen = screen_rect();
-    return place_in_area(r, dialog_area(screen), screen);
+    Rect area = dialog_area(screen);
+    if (!owned && window::on_desktop())
+        return clamp_into(r.offset((area.left + area.right - r.width()) / 2 - r.left,
+                                   (area.top + area.bottom - r.height()) / 2 - r.top),
+                          area);
+    return place_in_area(r, area, screen);
 }
 
 void keep_in_dialog_area(HWND hwnd, WINDOWPOS& pos) {
@@ -57,7 +62,7 @@ void keep_in_dialog_area(HWND hwnd, WINDOWPOS& pos) {
     Rect screen = screen_rect();
     Rect area = dialog_area(screen);
     // One monitor: the program places its dialogs where it likes.
-    if (!w || w->is_child() || (pos.flags & SWP_NOMOVE) || area == screen)
+    if (!w || w->is_child() || (pos.flags & SWP_NOMOVE) || area == screen || window::on_desktop())
         return;
     int cx = pos.flags & SWP_NOSIZE ? w->window_rect.width() : pos.cx;
     int cy = pos.flags & SWP_NOSIZE ? w->window_rect.height() : pos.cy;

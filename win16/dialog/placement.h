@@ -14,11 +14,15 @@ namespace win16::dialog {
 // r moved into area, which lies on screen; r as it is where it fits.
 Rect place_in_area(const Rect& r, const Rect& area, const Rect& screen);
 
-// Where the dialog that the program puts at r lands.
-Rect dialog_place(const Rect& r);
+// Where the dialog that the program puts at r lands. owned: it has an
+// owner, whose place its own follows; on a desktop of windows of their own
+// (see HostWindows) one without is centred in the dialog area, as a
+// desktop's dialogs open.
+Rect dialog_place(const Rect& r, bool owned);
 
 // WM_WINDOWPOSCHANGING of a top-level dialog: a move that the program
-// makes lands where dialog_place says, when the screen has several monitors.
+// makes lands where dialog_place says, when the screen has several monitors
+// (and the program's screen is not a desktop whose windows the user moves).
 void keep_in_dialog_area(HWND hwnd, WINDOWPOS& pos);
 
 } // namespace win16::dialog

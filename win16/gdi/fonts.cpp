@@ -48,4 +48,17 @@ Size text_extent(HFONT font, std::string_view ansi) {
     return {face->width(text::ansi_to_utf8(ansi)), face->height()};
 }
 
+InkColumns ink_columns(HFONT font, std::string_view ansi) {
+    std::shared_ptr<const FontFace> face = face_of(font);
+    if (!face)
+        return {};
+    InkMask mask = face->render(text::ansi_to_utf8(ansi));
+    InkColumns columns{mask.width, 0};
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            if (mask.at(x, y))
+                columns = {std::min(columns.left, x), std::max(columns.right, x + 1)};
+    return columns.left < columns.right ? columns : InkColumns{};
+}
+
 } // namespace win16::gdi

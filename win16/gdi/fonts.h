@@ -35,4 +35,13 @@ FontMetrics font_metrics(HFONT font);
 // Width and cell height of a Windows ANSI text on one line, as GetTextExtent.
 Size text_extent(HFONT font, std::string_view ansi);
 
+// The columns of a text's cell that its ink reaches, from left up to right
+// (exclusive); both 0 when it has no ink.
+struct InkColumns {
+    int left = 0;
+    int right = 0;
+    int width() const { return right - left; }
+};
+InkColumns ink_columns(HFONT font, std::string_view ansi);
+
 } // namespace win16::gdi

@@ -4,6 +4,7 @@
 #include "host/host.h"
 #include "host/screen_size.h"
 #include "host/sdl_host.h"
+#include "host/x11_desktop_host.h"
 #include "host/x11_host.h"
 
 #include <cstdio>
@@ -19,7 +20,10 @@ bool named(const char* variable) {
 
 std::unique_ptr<Host> x11_host(HostMode mode, const HostTarget& target) {
     std::string error;
-    std::unique_ptr<Host> host = x11::X11Host::create(mode, target, error);
+    // On the desktop, each window is an X window of its own.
+    std::unique_ptr<Host> host = mode == HostMode::Desktop && target.kind == HostTarget::Kind::Own
+                                     ? std::unique_ptr<Host>(x11::X11DesktopHost::create(error))
+                                     : x11::X11Host::create(mode, target, error);
     if (!host)
         std::fprintf(stderr, "Quivera: %s.\n", error.c_str());
     return host;

@@ -34,6 +34,7 @@
 #include "gdi/device.h"
 #include "gdi/geometry.h"
 #include "gdi/surface_device.h"
+#include "host/host_windows.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,7 @@ struct HostEvent {
         FocusLost,    // the host's window lost the keyboard focus to another program
         FocusGained,  // ... and got it back
         Exposed,      // area: the part of the screen whose pixels were lost
+        Moved,        // x, y: where the window's top-left went (see HostWindows)
         ScreenResized // area: the whole screen, of a new size
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
@@ -73,6 +75,7 @@ struct HostEvent {
     unsigned modifiers = 0; // held at the time of the event
     Rect area{};
     std::string text;
+    uint32_t window = 0; // the window it is for, with HostWindows; 0 for the screen
 };
 
 // How the program wants to be shown: a screen saver's run mode covers the
@@ -110,6 +113,10 @@ class Host {
     virtual void set_cursor_pos(Point p) = 0;
 
     virtual AudioOutput* audio() = 0;
+
+    // The host's own windows for the top-level windows, or null when they
+    // share the screen (see HostWindows).
+    virtual HostWindows* windows() { return nullptr; }
 
     // The window that covers the screen is topmost: the host goes fullscreen.
     virtual void set_fullscreen(bool fullscreen) = 0;

@@ -68,9 +68,9 @@ std::optional<HostTarget> take_host_target(std::vector<std::string>& args, std::
     return target;
 }
 
-std::optional<HostTarget> daemon_target(const char* value, std::string& error) {
-    if (!value)
-        return HostTarget{};
+std::optional<HostTarget> daemon_target(HostTarget asked, const char* value, std::string& error) {
+    if (!value || asked.kind == HostTarget::Kind::Window)
+        return asked;
     std::optional<unsigned long> id = parse_window_id(value);
     if (!id) {
         error = std::string("XSCREENSAVER_WINDOW=\"") + value + "\" is not the id of an X window";

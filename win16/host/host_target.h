@@ -17,8 +17,11 @@ namespace win16 {
 // error, for a malformed or doubled one.
 std::optional<HostTarget> take_host_target(std::vector<std::string>& args, std::string& error);
 
-// The window that XSCREENSAVER_WINDOW names (value: its text, or null when
-// it is not set); Own when it is not set. Nothing for a malformed value.
-std::optional<HostTarget> daemon_target(const char* value, std::string& error);
+// Where a running saver that was asked for `asked` draws, given
+// XSCREENSAVER_WINDOW (value: its text, or null when it is not set). A
+// daemon that sets it gives the saver its window whether it runs it as /s or
+// as a hack's --root, so both draw there; --window-id keeps its window.
+// Nothing for a malformed value.
+std::optional<HostTarget> daemon_target(HostTarget asked, const char* value, std::string& error);
 
 } // namespace win16

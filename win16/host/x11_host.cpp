@@ -1,12 +1,12 @@
 #include "host/x11_host.h"
 
-#include "host/key_names.h"
+#include "host/x11_input.h"
 #include "host/x11_keys.h"
+#include "host/x11_monitors.h"
 #include "sound/sdl_audio_output.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -17,52 +17,6 @@
 #include <utility>
 
 namespace win16::x11 {
-namespace {
-
-std::optional<int> button_of(unsigned x_button) {
-    switch (x_button) {
-    case Button1: return HostEvent::Left;
-    case Button2: return HostEvent::Middle;
-    case Button3: return HostEvent::Right;
-    default: return std::nullopt; // the wheel and the rest
-    }
-}
-
-// The monitor that holds the pointer (the smallest, where they overlap),
-// else the primary one; the whole screen where the server tells of none.
-Rect monitor_with_pointer(Display* display, Point pointer, Size screen) {
-    Rect whole{0, 0, screen.width, screen.height};
-    int event_base = 0, error_base = 0;
-    if (!XRRQueryExtension(display, &event_base, &error_base))
-        return whole;
-    int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
-    if (!monitors)
-        return whole;
-    std::optional<Rect> holder, primary;
-    auto area = [](const Rect& r) { return static_cast<long long>(r.width()) * r.height(); };
-    for (int i = 0; i < count; ++i) {
-        const XRRMonitorInfo& m = monitors[i];
-        Rect r = Rect{m.x, m.y, m.x + m.width, m.y + m.height}.intersect(whole);
-        if (r.empty())
-            continue;
-        if (r.contains(pointer) && (!holder || area(r) < area(*holder)))
-            holder = r;
-        if (m.primary || !primary)
-            primary = r;
-    }
-    XRRFreeMonitors(monitors);
-    return holder.value_or(primary.value_or(whole));
-}
-
-// Where dialogs land: on the monitor with the pointer, on the desktop's own window.
-Rect dialog_area_of(Display* display, ScreenWindow::Kind kind, Point pointer, Size size) {
-    if (kind == ScreenWindow::Kind::Desktop)
-        return {0, 0, size.width, size.height};
-    return monitor_with_pointer(display, pointer, size);
-}
-
-} // namespace
 
 std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target,
                                          std::string& error) {
@@ -97,7 +51,7 @@ std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target
     XQueryPointer(display, host->window(), &root_back, &child, &root_x, &root_y, &x, &y, &buttons);
     Size size = host->window_->size();
     host->cursor_ = {std::clamp(x, 0, size.width - 1), std::clamp(y, 0, size.height - 1)};
-    host->dialog_area_ = dialog_area_of(display, host->window_->kind(), {root_x, root_y}, size);
+    host->dialog_area_ = monitor_with_pointer(display, {root_x, root_y}, size);
     host->audio_ = open_sdl_audio();
     XFlush(display);
     return host;
@@ -182,10 +136,8 @@ void X11Host::set_cursor_pos(Point p) {
 
 Point X11Host::to_screen(const XEvent& event, int x, int y, int x_root, int y_root) const {
     Size size = window_->size();
-    // Grabbed input comes on the root.
-    Point p = event.xany.window == window()
-                  ? Point{x, y}
-                  : Point{x_root - window_->origin().x, y_root - window_->origin().y};
+    // Grabbed input comes on the root, where the cover lies at the origin.
+    Point p = event.xany.window == window() ? Point{x, y} : Point{x_root, y_root};
     return {std::clamp(p.x, 0, size.width - 1), std::clamp(p.y, 0, size.height - 1)};
 }
 
@@ -198,7 +150,7 @@ std::optional<HostEvent> X11Host::screen_changed() {
         device_->resize(size);
         cursor_ = {std::clamp(cursor_.x, 0, size.width - 1),
                    std::clamp(cursor_.y, 0, size.height - 1)};
-        dialog_area_ = dialog_area_of(display(), window_->kind(), cursor_, size);
+        dialog_area_ = monitor_with_pointer(display(), cursor_, size);
     }
     if (!changes.replaced && !changes.resized)
         return std::nullopt;
@@ -287,7 +239,7 @@ std::optional<HostEvent> X11Host::pointer_event(int type, const XEvent& event) {
         e.modifiers = x11_keys::modifiers_from_state(m.state);
     } else {
         const XButtonEvent& b = event.xbutton;
-        std::optional<int> button = button_of(b.button);
+        std::optional<int> button = host_button(b.button);
         if (!button)
             return std::nullopt;
         cursor_ = to_screen(event, b.x, b.y, b.x_root, b.y_root);
@@ -301,26 +253,9 @@ std::optional<HostEvent> X11Host::pointer_event(int type, const XEvent& event) {
 }
 
 std::optional<HostEvent> X11Host::key_event(XKeyEvent& key) {
-    HostEvent e;
-    e.kind = key.type == KeyPress ? HostEvent::Kind::KeyDown : HostEvent::Kind::KeyUp;
-    e.x = cursor_.x;
-    e.y = cursor_.y;
-    char typed[16];
-    KeySym keysym = NoSymbol;
-    int length = XLookupString(&key, typed, sizeof typed, &keysym, nullptr);
-    e.vk = x11_keys::vk_from_keysym(keysym, x11_keys::us_keysym_of_keycode(key.keycode));
-    e.modifiers = x11_keys::modifiers_from_state(key.state);
-    if (e.kind == HostEvent::Kind::KeyDown) {
-        e.repeat = !keys_down_.insert(key.keycode).second;
-        std::string text = x11_keys::typed_text(typed, length);
-        bool alt_alone = (e.modifiers & HostEvent::Alt) && !(e.modifiers & HostEvent::Ctrl);
-        // Control characters are the layer's: X types some that Windows does not.
-        e.text = !text.empty() && !alt_alone ? text : keys::control_text(e.vk, e.modifiers);
-    } else {
-        keys_down_.erase(key.keycode);
-    }
-    if (e.vk == 0 && e.text.empty())
-        return std::nullopt;
+    std::optional<HostEvent> e = x11::key_event(key, keys_down_);
+    if (e)
+        e->x = cursor_.x, e->y = cursor_.y;
     return e;
 }
 

@@ -1,7 +1,8 @@
-// The host on an X display, which it holds itself: the screen is an X
-// window (see ScreenWindow) that the server draws into (see X11Device);
-// input comes from the server, the wait is on the connection, and SIGTERM
-// ends the program at its next wait.
+// The host on an X display for a running saver, which it holds itself: the
+// screen is an X window (see ScreenWindow) that the server draws into (see
+// X11Device); input comes from the server, the wait is on the connection,
+// and SIGTERM ends the program at its next wait. Setup's windows stand on
+// the desktop instead (see X11DesktopHost).
 #pragma once
 
 #include "host/host.h"

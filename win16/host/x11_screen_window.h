@@ -2,7 +2,6 @@
 // - Cover (a saver's run mode): an override-redirect window over the whole
 //   X screen, every monitor, that the window manager neither moves nor
 //   stacks anything above, with keyboard and pointer grabbed for its life;
-// - Desktop: an ordinary window of a fixed size, holding the virtual desktop;
 // - Given (hack mode): a window the host is given, or the root, drawn into
 //   as it is, with no window, grab or input of the host's own.
 #pragma once
@@ -21,11 +20,12 @@ namespace win16::x11 {
 
 class ScreenWindow {
   public:
-    enum class Kind { Cover, Desktop, Given };
+    enum class Kind { Cover, Given };
 
     // Null, with the reason in error, when the window cannot be had: for
     // Cover, when the grabs are not had within a few seconds (nothing is
-    // left on the screen then).
+    // left on the screen then). A desktop of the program's own windows is
+    // not one screen (see X11DesktopHost).
     static std::unique_ptr<ScreenWindow> open(Display* display, HostMode mode,
                                               const HostTarget& target, std::string& error);
     ~ScreenWindow();
@@ -61,8 +61,6 @@ class ScreenWindow {
         bool resized = false;
     };
     Changes take_changes();
-    // Where on the root the window's top-left lies.
-    Point origin() const { return origin_; }
     // The cursor shown over the window, and while the pointer is grabbed.
     void show_cursor(bool shown);
 
@@ -70,26 +68,22 @@ class ScreenWindow {
     ScreenWindow(Display* display, Kind kind) : display_(display), kind_(kind) {}
 
     bool open_cover(std::string& error);
-    bool open_desktop(std::string& error);
     bool open_given(const HostTarget& target, std::string& error);
     bool grab_input(std::string& error);
     void capture_desktop(::Window from);
-    void wait_until_mapped();
 
     Display* display_;
     Kind kind_;
     std::unique_ptr<CoverKeeper> cover_;
     bool resized_ = false;
     ::Window root_ = None;
-    ::Window window_ = None;
-    bool own_window_ = false;
+    ::Window window_ = None; // the given one
     bool grabbed_ = false;
     Size size_;
     int depth_ = 0;
     Visual* visual_ = nullptr;
     Pixmap desktop_ = None;
     Cursor blank_ = None;
-    Point origin_;
 };
 
 } // namespace win16::x11

@@ -17,4 +17,8 @@ HINSTANCE load_program_module() {
     return instance;
 }
 
+const ModuleDefinition& program_module_definition() {
+    return win16_program_module;
+}
+
 } // namespace win16

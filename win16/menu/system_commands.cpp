@@ -4,6 +4,7 @@
 #include "menu/move_window.h"
 #include "menu/system_menu.h"
 #include "window/procs.h"
+#include "window/state.h"
 
 namespace win16::menu {
 
@@ -20,7 +21,13 @@ bool default_system_command(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return true;
     case SC_MOVE: {
         Point at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-        track_move(hwnd, (wParam & 0x000F) == HTCAPTION, at);
+        bool by_mouse = (wParam & 0x000F) == HTCAPTION;
+        // A window of the desktop's own is dragged by the desktop, as its others are.
+        if (HostWindows* desktop = window::state().windows; by_mouse && desktop) {
+            desktop->begin_move(hwnd);
+            return true;
+        }
+        track_move(hwnd, by_mouse, at);
         return true;
     }
     default: return false;

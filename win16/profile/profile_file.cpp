@@ -208,6 +208,10 @@ std::string upper(std::string_view ansi) {
 
 } // namespace
 
+std::string lock_path(const std::string& folder, std::string_view ansi_name) {
+    return folder + "/." + text::ansi_to_utf8(upper(ansi_name)) + ".lock";
+}
+
 std::optional<ProfileFile> ProfileFile::named(std::string_view ansi_name) {
     std::string directory = config().windir;
     if (!valid_name(ansi_name) || directory.empty())
@@ -257,8 +261,7 @@ IniDocument ProfileFile::read() const {
 bool ProfileFile::update(const std::function<void(IniDocument&)>& change) const {
     if (!make_directories(directory_))
         return false;
-    std::string lock_path = directory_ + "/." + text::ansi_to_utf8(upper(name_)) + ".lock";
-    Fd lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    Fd lock(::open(lock_path(directory_, name_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!lock)
         return false;
     while (::flock(lock.get(), LOCK_EX) != 0)

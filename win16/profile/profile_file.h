@@ -36,6 +36,9 @@ namespace win16::profile {
 constexpr std::string_view password_section = "ScreenSaver";
 constexpr std::string_view password_key = "Password";
 
+// The lock file of the profile file `ansi_name` in a folder (a host path).
+std::string lock_path(const std::string& folder, std::string_view ansi_name);
+
 class ProfileFile {
   public:
     // The file of that name in the current Windows directory; nothing when

@@ -125,4 +125,15 @@ std::optional<IconImage> find_icon(HINSTANCE instance, LPCSTR group) {
     return std::nullopt;
 }
 
+std::optional<IconImage> module_icon(HINSTANCE instance) {
+    for (const ResourceEntry& entry : resources_of(instance).entries()) {
+        if (entry.type.ordinal != RT_GROUP_ICON)
+            continue;
+        if (entry.name.ordinal)
+            return find_icon(instance, MAKEINTRESOURCE(*entry.name.ordinal));
+        return find_icon(instance, entry.name.name.c_str());
+    }
+    return std::nullopt;
+}
+
 } // namespace win16::resources

@@ -26,5 +26,8 @@ std::optional<IconImage> decode_icon_image(std::span<const uint8_t> dib);
 // The best image of the module's icon group named MAKEINTRESOURCE(n), "#n"
 // or by name: a 32 x 32 one of the most colours, else the largest.
 std::optional<IconImage> find_icon(HINSTANCE instance, LPCSTR group);
+// The module's own icon, the one its windows stand for on a desktop: the
+// best image of its first icon group.
+std::optional<IconImage> module_icon(HINSTANCE instance);
 
 } // namespace win16::resources

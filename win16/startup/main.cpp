@@ -5,6 +5,7 @@
 // system (not for a saver refused as the second on its display) and calls
 // WinMain, whose result is the exit status.
 #include "controls/control_classes.h"
+#include "core/config.h"
 #include "host/display_identity.h"
 #include "host/host.h"
 #include "host/host_target.h"
@@ -12,6 +13,7 @@
 #include "kernel/instance_lock.h"
 #include "kernel/module.h"
 #include "kernel/program.h"
+#include "profile/windows_directory.h"
 #include "sound/sound.h"
 #include "startup/usage.h"
 #include "text/ansi.h"
@@ -41,14 +43,14 @@ std::string command_line(const std::vector<std::string>& args) {
     return win16::text::utf8_to_ansi(line);
 }
 
-// Where the saver draws: the arguments' window, else the daemon's (for a
+// Where the saver draws: the daemon's window or the arguments' (for a
 // running saver only). Nothing after a message when either is malformed.
 std::optional<win16::HostTarget> host_target(std::vector<std::string>& args, bool& run) {
     std::string error;
     std::optional<win16::HostTarget> target = win16::take_host_target(args, error);
     run = win16::is_run_command(command_line(args));
-    if (target && target->kind == win16::HostTarget::Kind::Own && run)
-        target = win16::daemon_target(std::getenv("XSCREENSAVER_WINDOW"), error);
+    if (target && run)
+        target = win16::daemon_target(*target, std::getenv("XSCREENSAVER_WINDOW"), error);
     if (target && target->kind != win16::HostTarget::Kind::Own && !run) {
         error = "--root and --window-id go with /s: the running saver draws there";
         target.reset();
@@ -56,6 +58,18 @@ std::optional<win16::HostTarget> host_target(std::vector<std::string>& args, boo
     if (!target)
         std::fprintf(stderr, "Quivera: %s.\n", error.c_str());
     return target;
+}
+
+// The program's own settings folder, unless WIN16_WINDIR names one.
+void choose_windows_directory() {
+    if (!win16::config().windir.empty())
+        return;
+    const win16::ModuleDefinition& module = win16::program_module_definition();
+    win16::profile::WindowsDirectory chosen = win16::profile::program_windows_directory(
+        win16::profile::settings_folder_name(module.name, module.description));
+    if (!chosen.problem.empty())
+        std::fprintf(stderr, "Quivera: %s.\n", chosen.problem.c_str());
+    win16::config().windir = chosen.path;
 }
 
 // Clears what the layer took from the host before the host goes.
@@ -78,8 +92,9 @@ int main(int argc, char** argv) {
     // Passwords pass through this process: no core dump of it, and no
     // tracing by others of the same user.
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-    if (win16::print_usage_if_asked(argc, argv))
-        return 0;
+    if (std::optional<int> answered = win16::answer_if_asked(argc, argv))
+        return *answered;
+    choose_windows_directory();
     std::vector<std::string> args(argv + 1, argv + argc);
     bool run = false;
     std::optional<win16::HostTarget> target = host_target(args, run);

@@ -16,6 +16,8 @@ gdi::DcTarget DcList::target(const Open& dc) {
     Window* w = state().tree.find(dc.hwnd);
     if (!t.device || (!w && dc.kind != DcKind::Screen))
         return t; // nothing left to draw on
+    if (w && dc.kind != DcKind::Screen && on_desktop())
+        t.device = &state().desktop_windows.device_of(state().tree.top_level(*w));
     switch (dc.kind) {
     case DcKind::Screen: t.clip = Region(t.device->bounds()); break;
     case DcKind::Whole:

@@ -53,9 +53,12 @@ HWND descend(HWND h, Point p, INT& hit) {
 }
 
 // The window under the cursor that gets the mouse; 0 when none does (a
-// disabled top-level window drops it).
-HWND mouse_target(Point p, INT& hit) {
+// disabled top-level window drops it). Only within `only`, when it is set:
+// the top-level window that the host's window showed.
+HWND mouse_target(Point p, INT& hit, HWND only) {
     for (HWND t : std::vector<HWND>(tree().desktop().children)) {
+        if (only && t != only)
+            continue;
         Window* w = tree().find(t);
         if (!w || !w->visible() || !w->window_rect.contains(p))
             continue;
@@ -117,8 +120,20 @@ std::optional<MSG> InputState::next(const MessageFilter& filter, bool remove) {
     return take();
 }
 
-void InputState::route(const Event& e) {
+void InputState::route(const Event& given) {
     WindowSystem& s = state();
+    Event e = given;
+    Window* own = e.event.window ? s.tree.find(static_cast<HWND>(e.event.window)) : nullptr;
+    if (e.event.window && (!own || own->is_child()))
+        return; // a window that is gone by now
+    HWND window = own ? own->handle : HWND{0};
+    if (own && (e.event.kind == HostEvent::Kind::MouseMove ||
+                e.event.kind == HostEvent::Kind::ButtonDown ||
+                e.event.kind == HostEvent::Kind::ButtonUp)) {
+        // From the host's window to where the window system has it.
+        e.event.x += own->window_rect.left;
+        e.event.y += own->window_rect.top;
+    }
     switch (e.event.kind) {
     case HostEvent::Kind::MouseMove:
     case HostEvent::Kind::ButtonDown:
@@ -127,7 +142,13 @@ void InputState::route(const Event& e) {
     case HostEvent::Kind::KeyUp: route_key(e); break;
     case HostEvent::Kind::Text: route_text(e); break;
     case HostEvent::Kind::CloseRequest: {
-        // The same as Close on the active window's system menu.
+        // The same as Close on the active window's system menu; a window that
+        // waits for its dialog takes none.
+        if (own) {
+            if (own->enabled())
+                post_message(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        }
         HWND target = s.focus.active;
         for (HWND h : s.tree.desktop().children)
             if (Window* w = s.tree.find(h); !target && w && w->visible())
@@ -137,8 +158,22 @@ void InputState::route(const Event& e) {
         break;
     }
     case HostEvent::Kind::FocusLost: host_focus_changed(false); break;
-    case HostEvent::Kind::FocusGained: host_focus_changed(true); break;
-    case HostEvent::Kind::Exposed: repaint_screen(e.event.area); break;
+    case HostEvent::Kind::FocusGained:
+        if (own)
+            s.desktop_windows.focused(window);
+        else
+            host_focus_changed(true);
+        break;
+    case HostEvent::Kind::Exposed:
+        if (own)
+            s.desktop_windows.exposed(window, e.event.area);
+        else
+            repaint_screen(e.event.area);
+        break;
+    case HostEvent::Kind::Moved:
+        if (own)
+            s.desktop_windows.moved(window, {e.event.x, e.event.y});
+        break;
     case HostEvent::Kind::ScreenResized: screen_resized(e.event.area); break;
     }
 }
@@ -162,7 +197,7 @@ void InputState::route_mouse(const Event& e) {
     HWND target = s.focus.capture;
     INT hit = HTCLIENT;
     bool captured = target && s.tree.find(target);
-    if (!captured && !(target = mouse_target(p, hit)))
+    if (!captured && !(target = mouse_target(p, hit, static_cast<HWND>(ev.window))))
         return;
     Window* w = s.tree.find(target);
     if (!w)

@@ -94,6 +94,8 @@ std::vector<HWND> LayoutChange::finish(bool redraw) {
     }
     if (Window* g = s.tree.find(gone_))
         g->saved.reset(); // what it kept no longer holds once it is gone
+    if (on_desktop())
+        s.desktop_windows.fit_all();
     s.dcs.retarget_all();
     update_fullscreen();
     std::vector<HWND> order;

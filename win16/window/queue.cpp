@@ -200,6 +200,12 @@ void present_screen() {
     WindowSystem& s = state();
     if (!s.host)
         return;
+    if (s.windows) {
+        // Each window is shown apart; the host's screen shows nothing.
+        s.desktop_windows.sync(*s.windows);
+        s.host->present({});
+        return;
+    }
     Surface* scr = s.host->device().surface();
     if (!scr) {
         s.host->present({});

@@ -7,8 +7,9 @@
 namespace win16::window {
 namespace {
 
+// A window of the desktop's own covers no other.
 bool saves_bits(const Window& w) {
-    return w.window_class && (w.window_class->style & CS_SAVEBITS);
+    return w.window_class && (w.window_class->style & CS_SAVEBITS) && !on_desktop();
 }
 
 bool intersects(const Rect& a, const Rect& b) {

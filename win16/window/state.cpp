@@ -15,6 +15,8 @@ void reset(WindowSystem& s) {
     s.focus = {};
     s.cursor = {};
     s.fullscreen = false;
+    s.desktop_windows.clear();
+    s.windows = nullptr;
     s.host = nullptr;
 }
 
@@ -42,6 +44,7 @@ Session::Session(Host& host) {
     WindowSystem& s = state();
     reset(s);
     s.host = &host;
+    s.windows = host.windows();
     Window& desktop = s.tree.desktop();
     desktop.window_rect = desktop.client_rect = host.device().bounds();
     desktop.proc = DefWindowProc;

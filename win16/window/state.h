@@ -9,6 +9,7 @@
 #include "window/activation.h"
 #include "window/cursor.h"
 #include "window/dc.h"
+#include "window/desktop_windows.h"
 #include "window/input.h"
 #include "window/queue.h"
 #include "window/timers.h"
@@ -22,7 +23,8 @@ namespace win16::window {
 
 struct WindowSystem {
     Host* host = nullptr;
-    bool fullscreen = false; // what the host was last told
+    bool fullscreen = false;        // what the host was last told
+    HostWindows* windows = nullptr; // the host's windows for the top-level ones, if it has them
 
     WindowTree tree;
     ClassRegistry classes;
@@ -32,6 +34,7 @@ struct WindowSystem {
     FocusState focus;
     DcList dcs;
     CursorState cursor;
+    DesktopWindows desktop_windows;
 };
 
 WindowSystem& state();

@@ -17,13 +17,17 @@ Rect screen_rect() {
 }
 
 // r less what the windows above w and above each of its ancestors cover,
-// held to the ancestors' client areas.
+// held to the ancestors' client areas. Top-level windows of the desktop's
+// own cover nothing of each other, and each holds all of itself.
 Region unobscured(Window& w, const Rect& r, bool all_siblings) {
-    Region vis(r.intersect(screen_rect()));
+    bool apart = on_desktop();
+    Region vis(apart ? r : r.intersect(screen_rect()));
     Window* cur = &w;
     for (;;) {
         Window& parent = tree().parent_of(*cur);
         bool top = tree().is_desktop(parent);
+        if (top && apart)
+            break;
         if (all_siblings || top || (cur->style & WS_CLIPSIBLINGS)) {
             for (HWND h : parent.children) {
                 if (h == cur->handle)
@@ -57,21 +61,28 @@ bool meets(const Region& region, const Rect& r) {
 // takes from it what it covers. Windows that free does not reach are left
 // out, so the cost follows the windows that show, not all of them. Gives
 // what the children leave free.
+Region collect_own_regions(Window& parent, Region free, std::map<HWND, Region>& out);
+
+// w takes from free what it covers.
+void collect_own_region(Window& w, Region& free, std::map<HWND, Region>& out) {
+    if (!w.visible() || (!meets(free, w.window_rect) && !meets(free, w.client_rect)))
+        return;
+    Region inside = free;
+    inside.intersect(w.client_rect);
+    Region vis = free;
+    vis.intersect(w.window_rect);
+    free.subtract(w.window_rect);
+    subtract_children(w, vis);
+    out[w.handle] = std::move(vis);
+    collect_own_regions(w, std::move(inside), out);
+}
+
 Region collect_own_regions(Window& parent, Region free, std::map<HWND, Region>& out) {
     for (HWND h : parent.children) {
         if (free.empty())
             break;
-        Window* w = tree().find(h);
-        if (!w || !w->visible() || (!meets(free, w->window_rect) && !meets(free, w->client_rect)))
-            continue;
-        Region inside = free;
-        inside.intersect(w->client_rect);
-        Region vis = free;
-        vis.intersect(w->window_rect);
-        free.subtract(w->window_rect);
-        subtract_children(*w, vis);
-        out[h] = std::move(vis);
-        collect_own_regions(*w, std::move(inside), out);
+        if (Window* w = tree().find(h))
+            collect_own_region(*w, free, out);
     }
     return free;
 }
@@ -161,6 +172,8 @@ Region uncovered_region(Window& w) {
 }
 
 Region desktop_region() {
+    if (on_desktop())
+        return {}; // the real desktop shows between the windows
     Region vis(screen_rect());
     for (HWND h : tree().desktop().children)
         if (Window* top = tree().find(h); top && top->visible())
@@ -170,6 +183,14 @@ Region desktop_region() {
 
 std::map<HWND, Region> own_regions() {
     std::map<HWND, Region> out;
+    if (on_desktop()) {
+        for (HWND h : tree().desktop().children)
+            if (Window* w = tree().find(h)) {
+                Region free(w->window_rect);
+                collect_own_region(*w, free, out);
+            }
+        return out;
+    }
     Region desktop = collect_own_regions(tree().desktop(), Region(screen_rect()), out);
     out[0] = std::move(desktop);
     return out;

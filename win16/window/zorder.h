@@ -1,8 +1,9 @@
 // Z-order and visible regions.
 //
 // Windows draw straight onto the screen, so what a window may draw on is
-// what the windows above it leave free: top-level windows always cut each
-// other out (WS_EX_TOPMOST ones stay above the rest), children are held to
+// what the windows above it leave free: top-level windows cut each other
+// out (WS_EX_TOPMOST ones stay above the rest) unless each has pixels of its
+// own on the host's desktop (see DesktopWindows), children are held to
 // their parents' client areas, siblings cut each other out when the lower
 // one has WS_CLIPSIBLINGS, and a parent with WS_CLIPCHILDREN is cut by its
 // children. All regions are in screen coordinates.

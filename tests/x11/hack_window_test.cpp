@@ -47,15 +47,15 @@ class HackOnX : public testing::Test {
         ASSERT_EQ(desktop_.start(), "");
     }
 
-    Window make_preview() {
+    Window make_preview(const XRect& where = preview) {
         Display* x = desktop_.x();
         XSetWindowAttributes a{};
         a.override_redirect = True; // where it is put, without the window manager
         a.background_pixel = preview_colour;
-        Window w = XCreateWindow(x, desktop_.root(), preview.x, preview.y,
-                                 static_cast<unsigned>(preview.width),
-                                 static_cast<unsigned>(preview.height), 0, CopyFromParent,
-                                 InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+        Window w =
+            XCreateWindow(x, desktop_.root(), where.x, where.y, static_cast<unsigned>(where.width),
+                          static_cast<unsigned>(where.height), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
         XMapWindow(x, w);
         XSync(x, False);
         EXPECT_TRUE(wait_until([&] { return desktop_.viewable(w); }, milliseconds(5000)));
@@ -161,6 +161,22 @@ TEST_F(HackOnX, AResizedWindowIsDrawnToItsNewSize) {
     int outside = now.count(is_line_colour) - now.count(is_line_colour, grown);
     EXPECT_EQ(outside, 0) << "lines drawn outside " << to_string(grown);
     expect_prompt_end_on_sigterm(hack);
+}
+
+// A daemon runs a hack in each monitor's window at once: a hack covers
+// nothing, so none is refused as a second saver.
+TEST_F(HackOnX, TwoHacksOnOneDisplayBothDraw) {
+    const XRect second{500, 400, 320, 200};
+    Window first_window = make_preview();
+    Window second_window = make_preview(second);
+    SaverRun first(desktop_, {}, {"--window-id", id_text(first_window, true)});
+    SaverRun other(desktop_, {}, {"--window-id", id_text(second_window, true)});
+    expect_first_lines_in(first, preview);
+    expect_first_lines_in(other, second);
+    EXPECT_TRUE(first.process().running()) << first.report();
+    EXPECT_TRUE(other.process().running()) << other.report();
+    expect_prompt_end_on_sigterm(first);
+    expect_prompt_end_on_sigterm(other);
 }
 
 TEST_F(HackOnX, RootDrawsInTheRootWindow) {

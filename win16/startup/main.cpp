@@ -105,11 +105,13 @@ int main(int argc, char** argv) {
 
     HINSTANCE instance = win16::load_program_module();
     const win16::Module* module = win16::find_module(instance);
-    // Only a saver's run start asks whether another one runs on this
-    // display, and before any host: the second one ends at once, with
-    // nothing shown, mapped or grabbed.
+    // Only a saver's run start that covers the screen asks whether another
+    // one runs on this display, and before any host: the second one ends at
+    // once, with nothing shown, mapped or grabbed. One that draws in a given
+    // window covers nothing (a daemon runs one in each monitor's window).
     std::optional<win16::InstanceLock> lock;
-    if (run && module && win16::is_screen_saver(module->definition->description))
+    if (run && target->kind == win16::HostTarget::Kind::Own && module &&
+        win16::is_screen_saver(module->definition->description))
         lock.emplace(module->definition->name, win16::display_identity());
     if (lock && lock->held_elsewhere())
         return WinMain(instance, instance, line.data(), SW_SHOWNORMAL);

@@ -41,8 +41,10 @@ run: $(BUILD)/CMakeCache.txt
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks, then the side-by-side runs with qix (a few minutes).
 bench: build
 	$(BUILD)/bench/zorvane_bench
+	bash bench/qix_compare.sh $(BUILD)
 
 asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS=-DZORVANE_SANITIZE=ON

@@ -1,33 +1,41 @@
 #!/usr/bin/env bash
 # Measures the saver beside XScreenSaver's qix hack drawing the same picture
-# (three lines of 40, 1-pixel, solid), each on a fresh Xvfb display of its
-# own, runs interleaved (qix, zorvane, qix, zorvane, ...), and prints the
-# medians: CPU seconds of the program and of its X server over a run, the
-# program's peak memory, and its ticks per second.
+# (three 1-pixel solid lines, each trailing the same number of copies), both
+# running at once, each on a fresh Xvfb display of its own, and prints the
+# medians of the runs and their ratios.
 #
-#   bench/qix_compare.sh [BUILD_DIR] [SECONDS] [RUNS] [WIDTHxHEIGHT ...]
+#   bench/qix_compare.sh [BUILD_DIR] [SECONDS] [RUNS]
 #
-# BUILD_DIR holds zorvane (default build), SECONDS is the length of a run
-# (default 20), RUNS the runs of each program on each screen (default 3);
-# the screens default to 1920x1080 and 3840x2160.
-# SAVER_ARGS is the saver's command line (default "/s"; "--root" draws into
-# the root as qix does); WIN16_HOST, when set, chooses the saver's host.
-#
-# Ticks are counted in one more run of each, traced, from its third second
-# on, so that the start-up stays out: the saver's trace has one GetDC per
-# tick; qix, run under strace, sleeps once per frame in pselect6.
+# BUILD_DIR holds zorvane and bench/first_line_probe.so (default build),
+# SECONDS is the length of a run (default 8), RUNS the runs of each case
+# (default 3). The cases: trails of 40 at 1920x1080, 3840x2160 and
+# 7680x4320, and trails of 1 and 10 at 1920x1080. In every run four
+# programs run at once, each on its own server:
+#   qix       qix --root --count 3 --segments TRAIL --delay 25000 ...
+#   zorvane   zorvane /s, ClearScreen=1, Sound=0
+#   desktop   the same with ClearScreen=0 (the lines over the desktop)
+#   sound     the same as zorvane with Sound=1, on ALSA's null device
+# and each is measured the same way:
+#   CPU       utime + stime of the program (its whole life, the start
+#             included) plus the CPU its X server spent from just before
+#             the program's exec to the end of the run, from /proc;
+#   server    the X server's resident memory at the end of the run minus
+#             just before the exec: what the program left in it;
+#   RSS, PSS  the program's peak resident set (VmHWM) and its proportional
+#             set (smaps_rollup), at the end of the run;
+#   start     from the exec (bash's clock, just before it) to the first
+#             XDrawLine, XDrawLines or XDrawSegments call, which a
+#             preloaded probe notes (the same probe in every program).
+# SAVER_ARGS is the saver's command line (default "/s").
 set -euo pipefail
 
 build=${1:-build}
-seconds=${2:-20}
+seconds=${2:-8}
 runs=${3:-3}
-shift 3 2>/dev/null || shift $#
-sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1920x1080 3840x2160)
 saver_args=${SAVER_ARGS:-/s}
-steady_from=2 # seconds of start-up left out of the tick rate
 
 exe=$(realpath "$build/zorvane")
+probe=$(realpath "$build/bench/first_line_probe.so")
 tick=$(getconf CLK_TCK)
 work=$(mktemp -d)
 children=()
@@ -64,121 +72,101 @@ find_qix() {
 qix=$(find_qix)
 [ -n "$qix" ] || { install_package xscreensaver-data-extra; qix=$(find_qix); }
 [ -n "$qix" ] || { echo "qix is not installed and could not be" >&2; exit 1; }
-command -v strace >/dev/null || install_package strace
 command -v Xvfb >/dev/null || install_package xvfb
 
-qix_args=(--root --count 3 --segments 40 --delay 25000 --hollow --non-transparent --linear
-    --no-xor --poly 2 --size 0)
-
-windir="$work/windir"
-mkdir -p "$windir"
-printf '[ScreenSaver.Quivera]\nLine1=40\nLine2=40\nLine3=40\nSound=0\n' >"$windir/control.ini"
+# Each saver variant has a Windows directory of its own; the sound one an
+# ALSA configuration (in its HOME) whose default device is the null one.
+settings() { # name trail clear sound
+    mkdir -p "$work/$1/home"
+    printf '[ScreenSaver.Quivera]\nLine1=%s\nLine2=%s\nLine3=%s\nClearScreen=%s\nSound=%s\n' \
+        "$2" "$2" "$2" "$3" "$4" >"$work/$1/control.ini"
+    printf 'pcm.!default { type null }\n' >"$work/$1/home/.asoundrc"
+}
 
 cpu_seconds() { # pid: utime + stime, in seconds
     awk -v t="$tick" '{ print ($14 + $15) / t }' "/proc/$1/stat"
 }
+rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
+peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
+pss_kib() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 
-peak_kib() { # pid: the peak resident set
-    awk '/^VmHWM/ { print $2 }' "/proc/$1/status"
-}
-
-# Starts Xvfb on the first free display of :150-:189; sets xvfb and display.
+# Starts Xvfb on the first free display of :150-:189; echoes "pid display".
 start_xvfb() {
-    local size=$1 n
+    local size=$1 n ready pid waited
     for n in $(seq 150 189); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        local ready="$work/displayfd"
+        ready="$work/displayfd.$n"
         : >"$ready"
         Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
             3>"$ready" >/dev/null 2>&1 &
-        xvfb=$!
-        children+=("$xvfb")
-        local waited=0
+        pid=$!
+        waited=0
         # It writes its display number once it listens, or ends.
-        while [ ! -s "$ready" ] && kill -0 "$xvfb" 2>/dev/null && [ $waited -lt 1000 ]; do
+        while [ ! -s "$ready" ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt 1000 ]; do
             sleep 0.01
             waited=$((waited + 1))
         done
         if [ -s "$ready" ]; then
-            display=":$n"
+            echo "$pid :$n"
             return
         fi
-        stop "$xvfb"
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
     echo "no free display between :150 and :189" >&2
     exit 1
 }
 
-stop() { # pid: ends it, and forgets it
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-    local kept=() other
-    for other in "${children[@]}"; do
-        [ "$other" = "$1" ] || kept+=("$other")
-    done
-    children=("${kept[@]}")
-}
-
-stop_program() { # pid: a traced qix is ended itself, then its strace
-    local tracee
-    tracee=$(pgrep -P "$1" || true)
-    [ -z "$tracee" ] || kill "$tracee" 2>/dev/null || true
-    stop "$1"
-}
-
-launch() { # program trace: starts it on $display; sets pid
-    local program=$1 trace=$2
-    if [ "$program" = qix ]; then
-        if [ -n "$trace" ]; then
-            DISPLAY=$display strace -qq -e trace=pselect6 -o "$trace" "$qix" "${qix_args[@]}" &
-        else
-            DISPLAY=$display "$qix" "${qix_args[@]}" &
-        fi
+# Starts one program on its own server; notes what is needed to measure it
+# in $work/$name.run: program pid, server pid, server CPU and memory before.
+launch() { # name trail size
+    local name=$1 trail=$2 size=$3 xvfb display
+    read -r xvfb display < <(start_xvfb "$size")
+    children+=("$xvfb")
+    local x_cpu x_rss
+    x_cpu=$(cpu_seconds "$xvfb")
+    x_rss=$(rss_kib "$xvfb")
+    rm -f "$work/$name.first" "$work/$name.exec"
+    if [ "$name" = qix ]; then
+        DISPLAY=$display FIRST_LINE_FILE="$work/$name.first" LD_PRELOAD="$probe" \
+            bash -c 'echo "$EPOCHREALTIME" >"$0"; exec "$@"' "$work/$name.exec" \
+            "$qix" --root --count 3 --segments "$trail" --delay 25000 --hollow \
+            --non-transparent --linear --no-xor --poly 2 --size 0 >/dev/null 2>&1 &
     else
         # shellcheck disable=SC2086 # the saver's arguments are words
-        env -u WIN16_SCREEN -u WIN16_SCRIPT -u WIN16_FAIL -u XSCREENSAVER_WINDOW \
-            DISPLAY="$display" WIN16_WINDIR="$windir" XDG_RUNTIME_DIR="$windir" \
-            WIN16_TRACE="$trace" SDL_AUDIODRIVER=dummy "$exe" $saver_args >/dev/null 2>&1 &
+        env -u WIN16_SCREEN -u WIN16_SCRIPT -u WIN16_FAIL -u WIN16_TRACE -u XSCREENSAVER_WINDOW \
+            DISPLAY="$display" WIN16_WINDIR="$work/$name" XDG_RUNTIME_DIR="$work/$name" \
+            HOME="$work/$name/home" FIRST_LINE_FILE="$work/$name.first" LD_PRELOAD="$probe" \
+            bash -c 'echo "$EPOCHREALTIME" >"$0"; exec "$@"' "$work/$name.exec" \
+            "$exe" $saver_args >/dev/null 2>&1 &
     fi
-    pid=$!
+    local pid=$!
     children+=("$pid")
+    echo "$pid $xvfb $x_cpu $x_rss" >"$work/$name.run"
 }
 
-ticks_so_far() { # program trace: frames or ticks recorded in the trace
-    if [ "$1" = qix ]; then
-        grep -c '^pselect6(0, NULL, NULL, NULL, {' "$2" || true
-    else
-        grep -c '^GetDC(' "$2" || true
+# Measures a launched program at the end of its run, and ends it and its
+# server; echoes "cpu server_kib peak_kib pss_kib start_ms".
+finish() { # name
+    local pid xvfb x_cpu x_rss
+    read -r pid xvfb x_cpu x_rss <"$work/$1.run"
+    local cpu x_now rss_now peak pss start
+    cpu=$(cpu_seconds "$pid")
+    x_now=$(cpu_seconds "$xvfb")
+    rss_now=$(rss_kib "$xvfb")
+    peak=$(peak_kib "$pid")
+    pss=$(pss_kib "$pid")
+    start=nan
+    if [ -s "$work/$1.first" ] && [ -s "$work/$1.exec" ]; then
+        start=$(awk -v a="$(cat "$work/$1.exec")" -v b="$(cat "$work/$1.first")" \
+            'BEGIN { printf "%.1f", (b - a) * 1000 }')
     fi
-}
-
-measure() { # program size: sets run_cpu, run_xvfb_cpu and run_peak
-    local program=$1 size=$2 x0
-    start_xvfb "$size"
-    x0=$(cpu_seconds "$xvfb")
-    launch "$program" ""
-    sleep "$seconds"
-    run_cpu=$(cpu_seconds "$pid")
-    run_xvfb_cpu=$(awk -v a="$(cpu_seconds "$xvfb")" -v b="$x0" 'BEGIN { print a - b }')
-    run_peak=$(peak_kib "$pid")
-    stop_program "$pid"
-    stop "$xvfb"
-}
-
-tick_rate() { # program size: sets run_rate, the ticks per second from the third second on
-    local program=$1 size=$2 trace="$work/trace.txt"
-    : >"$trace"
-    start_xvfb "$size"
-    launch "$program" "$trace"
-    sleep "$steady_from"
-    local n0 n1
-    n0=$(ticks_so_far "$program" "$trace")
-    sleep "$((seconds - steady_from))"
-    n1=$(ticks_so_far "$program" "$trace")
-    stop_program "$pid"
-    stop "$xvfb"
-    run_rate=$(awk -v a="$n0" -v b="$n1" -v s="$((seconds - steady_from))" \
-        'BEGIN { print (b - a) / s }')
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    awk -v c="$cpu" -v x="$x_now" -v x0="$x_cpu" -v r="$rss_now" -v r0="$x_rss" -v p="$peak" \
+        -v s="$pss" -v t="$start" 'BEGIN { printf "%.3f %d %d %d %s\n", c + x - x0, r - r0, p, s, t }'
 }
 
 median() { # values...
@@ -186,67 +174,66 @@ median() { # values...
         print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-declare -A cpu xcpu peak rate
-echo "runs of $seconds s, $runs of each; zorvane $saver_args${WIN16_HOST:+ (WIN16_HOST=$WIN16_HOST)}" >&2
-for size in "${sizes[@]}"; do
-    declare -a p_qix=() x_qix=() m_qix=() p_zor=() x_zor=() m_zor=()
+programs=(qix zorvane desktop sound)
+cases=("40 1920x1080" "40 3840x2160" "40 7680x4320" "1 1920x1080" "10 1920x1080")
+declare -A result
+echo "runs of $seconds s, $runs of each case, four programs at once; zorvane $saver_args" >&2
+for c in "${cases[@]}"; do
+    read -r trail size <<<"$c"
+    settings zorvane "$trail" 1 0
+    settings desktop "$trail" 0 0
+    settings sound "$trail" 1 1
+    declare -A values=()
     for run in $(seq "$runs"); do
-        for program in qix zorvane; do
-            measure "$program" "$size"
-            printf '%-8s %-10s run %d: program %5.2f s, Xvfb %5.2f s, peak %7d KiB\n' \
-                "$program" "$size" "$run" "$run_cpu" "$run_xvfb_cpu" "$run_peak" >&2
-            if [ "$program" = qix ]; then
-                p_qix+=("$run_cpu"); x_qix+=("$run_xvfb_cpu"); m_qix+=("$run_peak")
-            else
-                p_zor+=("$run_cpu"); x_zor+=("$run_xvfb_cpu"); m_zor+=("$run_peak")
-            fi
+        for program in "${programs[@]}"; do
+            launch "$program" "$trail" "$size"
+        done
+        sleep "$seconds"
+        for program in "${programs[@]}"; do
+            read -r cpu server peak pss start < <(finish "$program")
+            printf '%-8s %-10s trail %-2s run %d: CPU %6.3f s, server %+8d KiB, peak %6d KiB, PSS %6d KiB, start %s ms\n' \
+                "$program" "$size" "$trail" "$run" "$cpu" "$server" "$peak" "$pss" "$start" >&2
+            values[$program,cpu]+=" $cpu"
+            values[$program,server]+=" $server"
+            values[$program,peak]+=" $peak"
+            values[$program,pss]+=" $pss"
+            values[$program,start]+=" $start"
+        done
+        children=()
+    done
+    for program in "${programs[@]}"; do
+        for figure in cpu server peak pss start; do
+            # shellcheck disable=SC2086 # the values are words
+            result[$c,$program,$figure]=$(median ${values[$program,$figure]})
         done
     done
-    cpu[qix,$size]=$(median "${p_qix[@]}"); xcpu[qix,$size]=$(median "${x_qix[@]}")
-    peak[qix,$size]=$(median "${m_qix[@]}")
-    cpu[zorvane,$size]=$(median "${p_zor[@]}"); xcpu[zorvane,$size]=$(median "${x_zor[@]}")
-    peak[zorvane,$size]=$(median "${m_zor[@]}")
-    for program in qix zorvane; do
-        tick_rate "$program" "$size"
-        rate[$program,$size]=$run_rate
-        printf '%-8s %-10s traced: %.1f ticks/s\n' "$program" "$size" "$run_rate" >&2
-    done
+    unset values
 done
 
-# The table, in Markdown.
-header="| |"
-rule="|---|"
-for size in "${sizes[@]}"; do
-    header+=" qix $size | zorvane $size |"
-    rule+="---|---|"
-done
+# The tables, in Markdown: each figure of the saver with its ratio to qix's.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 echo
-echo "$header"
-echo "$rule"
-row() { # label format key...
-    local label=$1 line
-    line="| $label |"
-    for size in "${sizes[@]}"; do
-        line+=" $($2 qix "$size") | $($2 zorvane "$size") |"
+echo "| case | CPU qix | CPU zorvane (ratio) | ClearScreen=0 (ratio) | Sound=1, null device (ratio) |"
+echo "|---|---|---|---|---|"
+for c in "${cases[@]}"; do
+    read -r trail size <<<"$c"
+    q=${result[$c,qix,cpu]}
+    line="| $size, trail $trail | $(printf '%.2f s' "$q") |"
+    for program in zorvane desktop sound; do
+        v=${result[$c,$program,cpu]}
+        line+=" $(printf '%.2f s' "$v") ($(ratio "$v" "$q")) |"
     done
     echo "$line"
-}
-program_cpu() { printf '%.2f s' "${cpu[$1,$2]}"; }
-server_cpu() { printf '%.2f s' "${xcpu[$1,$2]}"; }
-total_cpu() {
-    local t q
-    t=$(awk -v a="${cpu[$1,$2]}" -v b="${xcpu[$1,$2]}" 'BEGIN { print a + b }')
-    q=$(awk -v a="${cpu[qix,$2]}" -v b="${xcpu[qix,$2]}" 'BEGIN { print a + b }')
-    if [ "$1" = qix ]; then
-        printf '%.2f s' "$t"
-    else
-        printf '%.2f s (%.1fx qix)' "$t" "$(awk -v t="$t" -v q="$q" 'BEGIN { print (q > 0 ? t / q : 0) }')"
-    fi
-}
-peak_memory() { printf '%.1f MiB' "$(awk -v k="${peak[$1,$2]}" 'BEGIN { print k / 1024 }')"; }
-ticks() { printf '%.1f' "${rate[$1,$2]}"; }
-row "program CPU" program_cpu
-row "X server CPU" server_cpu
-row "total" total_cpu
-row "peak RSS" peak_memory
-row "ticks/s" ticks
+done
+echo
+echo "| case | server memory left: qix / zorvane / ClearScreen=0 | peak RSS: qix / zorvane (ratio) | PSS: qix / zorvane (ratio) | exec to first line: qix / zorvane (ratio) |"
+echo "|---|---|---|---|---|"
+for c in "${cases[@]}"; do
+    read -r trail size <<<"$c"
+    kib() { printf '%d KiB' "${result[$c,$1,$2]}"; }
+    mib() { awk -v k="${result[$c,$1,$2]}" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+    echo "| $size, trail $trail | $(kib qix server) / $(kib zorvane server) / $(kib desktop server)" \
+        "| $(mib qix peak) / $(mib zorvane peak) ($(ratio "${result[$c,zorvane,peak]}" "${result[$c,qix,peak]}"))" \
+        "| $(mib qix pss) / $(mib zorvane pss) ($(ratio "${result[$c,zorvane,pss]}" "${result[$c,qix,pss]}"))" \
+        "| ${result[$c,qix,start]} / ${result[$c,zorvane,start]} ms ($(ratio "${result[$c,zorvane,start]}" "${result[$c,qix,start]}")) |"
+done

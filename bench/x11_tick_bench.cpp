@@ -38,7 +38,6 @@ void BM_LiveTickOnX(benchmark::State& state) {
         return;
     }
     setenv("DISPLAY", server.display().c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     // The root stands for the screen: no grabs, nothing of its own to map.
     auto host = win16::x11::X11Host::create(win16::HostMode::Fullscreen,

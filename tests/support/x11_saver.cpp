@@ -111,7 +111,6 @@ SaverRun::SaverRun(const XDesktop& desktop, const SaverSettings& settings,
                   "WIN16_TRACE", "WIN16_FAIL",   "XSCREENSAVER_WINDOW"};
     spec.env["WIN16_WINDIR"] = windir_.path();
     spec.env["XDG_RUNTIME_DIR"] = windir_.path();
-    spec.env["SDL_AUDIODRIVER"] = "dummy";
     suppress_library_leaks(spec, windir_);
     for (const auto& [name, value] : env)
         spec.env[name] = value;

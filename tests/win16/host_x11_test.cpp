@@ -190,7 +190,6 @@ class X11HostOnXvfb : public testing::Test {
         // A bare server with a white root: no window manager to place windows.
         ASSERT_EQ(server_.start({.window_manager = false, .background = 0xFFFFFF}), "");
         setenv("DISPLAY", server_.display().c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         win16::config().screen.clear();
         x_ = XOpenDisplay(server_.display().c_str());
         ASSERT_NE(x_, nullptr);

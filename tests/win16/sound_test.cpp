@@ -1,8 +1,8 @@
 // sndPlaySound, the wave image checks and the conversion for the device,
-// against a recording device; and the SDL output: when it opens its
-// device, and how it goes without one.
+// against a recording device; and the ALSA output: when it opens and
+// closes its device, and how it goes without one.
 #include "core/faults.h"
-#include "sound/sdl_audio_output.h"
+#include "sound/alsa_output.h"
 #include "sound/sound.h"
 #include "sound/wave_convert.h"
 #include "sound/wave_image.h"
@@ -14,15 +14,17 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using win16::sound::convert_for_device;
@@ -409,95 +411,106 @@ TEST_F(SoundTest, DamagedImagesAreHandledSafely) {
     EXPECT_EQ(Play(valid), TRUE);
 }
 
-// SDL's audio driver and device, chosen through its environment for one test.
-class SdlAudioOutputTest : public ::testing::Test {
+// The ALSA output on ALSA's own "null" device, which takes every sample at
+// once and plays nothing; the library is loaded by the first sound.
+class AlsaOutputTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        win16::sound::set_output(nullptr);
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("AUDIODEV");
+    void TearDown() override { win16::sound::set_output(nullptr); }
+
+    static bool Mapped(const char* library) {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find(library) != std::string::npos)
+                return true;
+        return false;
     }
-    static void UseDriver(const char* driver, const char* device = nullptr) {
-        ASSERT_EQ(setenv("SDL_AUDIODRIVER", driver, 1), 0);
-        if (device) {
-            ASSERT_EQ(setenv("AUDIODEV", device, 1), 0);
+    static int Threads() {
+        int threads = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+            (void)entry;
+            ++threads;
         }
+        return threads;
     }
-    static bool AudioRuns() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
 };
 
-TEST_F(SdlAudioOutputTest, OpensPlaysAndStopsOnTheDummyDriver) {
-    UseDriver("dummy");
-    for (int open = 0; open < 2; ++open) {
-        SCOPED_TRACE(open);
-        std::unique_ptr<win16::AudioOutput> output = win16::open_sdl_audio();
-        ASSERT_NE(output, nullptr);
-        EXPECT_GE(output->sample_rate(), 8000);
-        EXPECT_LE(output->sample_rate(), 192000);
-        output->play(std::vector<int16_t>(static_cast<size_t>(output->sample_rate()), 1000));
-        output->play(std::vector<int16_t>(100, -1000));
-        output->stop();
-        output->play({});
-        output->stop();
-    }
-    EXPECT_FALSE(AudioRuns());
-}
-
-// Setup and a saver without sound play nothing, so they open no device and
-// run no audio thread; the first sound opens it.
-TEST_F(SdlAudioOutputTest, TheDeviceOpensAtTheFirstSoundPlayed) {
-    UseDriver("dummy");
-    std::unique_ptr<win16::AudioOutput> output = win16::open_sdl_audio();
-    win16::sound::set_output(output.get());
-    ASSERT_FALSE(AudioRuns());
+// Setup and a saver without sound play nothing, so they load and open
+// nothing; a sound opens the device, and it is closed once the sound has
+// played out, by the host's wait, with no thread of its own meanwhile.
+TEST_F(AlsaOutputTest, TheDeviceIsOpenOnlyWhileASoundPlays) {
+    const bool loaded_before = Mapped("libasound");
+    win16::AlsaOutput output("null");
+    win16::sound::set_output(&output);
+    const int threads = Threads();
     EXPECT_EQ(sndPlaySound(nullptr, 0), TRUE);
     EXPECT_EQ(
         sndPlaySound(reinterpret_cast<LPCSTR>(wave8(11025, 10, 200).data()), kPlay | SND_NOSTOP),
         FALSE);
-    EXPECT_FALSE(AudioRuns());
-    const Bytes wave = wave8(11025, 100, 200);
+    EXPECT_FALSE(output.device_open());
+    EXPECT_EQ(output.settle(), -1);
+    if (!loaded_before) {
+        EXPECT_FALSE(Mapped("libasound")) << "loaded before any sound";
+    }
+
+    const Bytes wave = wave8(11025, 1103, 200); // 0.1 s
+    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), kPlay), TRUE);
-    EXPECT_TRUE(AudioRuns());
+    EXPECT_TRUE(output.device_open());
+    EXPECT_TRUE(Mapped("libasound"));
+    EXPECT_EQ(Threads(), threads) << "the device runs a thread";
+    // Until it has played out, the host is asked to come back.
+    int wait = output.settle();
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 300);
+    while ((wait = output.settle()) >= 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    EXPECT_FALSE(output.device_open());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+
+    // Another sound opens it again; a stop closes it at once.
+    EXPECT_EQ(sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), kPlay), TRUE);
+    EXPECT_TRUE(output.device_open());
     EXPECT_EQ(sndPlaySound(nullptr, 0), TRUE);
-    win16::sound::set_output(nullptr);
-    output.reset();
-    EXPECT_FALSE(AudioRuns());
+    EXPECT_FALSE(output.device_open());
+    EXPECT_EQ(output.settle(), -1);
+    EXPECT_EQ(Threads(), threads);
 }
 
-// Without a device the sound is off: one line says so, once, and neither
-// SDL nor ALSA adds any of its own; every sound then fails quietly.
-TEST_F(SdlAudioOutputTest, WithoutADeviceOneLineSaysTheSoundIsOff) {
-    struct Case {
-        const char* name;
-        const char* driver;
-        const char* device;
-    };
-    const Case cases[] = {
-        {"ALSA, a device it does not know", "alsa", "no-such-pcm"},
-        {"a driver SDL does not have", "no-such-driver", nullptr},
-    };
+TEST_F(AlsaOutputTest, EachSoundCutsOffTheOneBefore) {
+    win16::AlsaOutput output("null");
+    win16::sound::set_output(&output);
+    const Bytes longer = wave8(22050, 22050, 200); // 1 s
+    const Bytes shorter = wave8(11025, 110, 60);   // 0.01 s
+    EXPECT_EQ(sndPlaySound(reinterpret_cast<LPCSTR>(longer.data()), kPlay), TRUE);
+    const int long_wait = output.settle();
+    EXPECT_EQ(sndPlaySound(reinterpret_cast<LPCSTR>(shorter.data()), kPlay), TRUE);
+    EXPECT_TRUE(output.device_open());
+    // The device closes after the new sound, not the old one.
+    EXPECT_LT(output.settle(), long_wait);
+    EXPECT_LE(output.settle(), 200);
+}
+
+// Without a device the sound is off: one line says so, once, and ALSA
+// adds none of its own; every sound then fails quietly, trying no more.
+TEST_F(AlsaOutputTest, WithoutADeviceOneLineSaysTheSoundIsOff) {
     const Bytes wave = wave8(11025, 100, 200);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UseDriver(c.driver, c.device);
-        std::unique_ptr<win16::AudioOutput> output = win16::open_sdl_audio();
-        win16::sound::set_output(output.get());
-        ::testing::internal::CaptureStderr();
-        const BOOL first = sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), kPlay);
-        const BOOL second = sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), kPlay);
-        const int rate = output->sample_rate();
-        std::fflush(stderr);
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(first, FALSE);
-        EXPECT_EQ(second, FALSE);
-        EXPECT_EQ(rate, 0);
-        EXPECT_EQ(err.rfind("Sound is off: ", 0), 0u) << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_EQ(err.back(), '\n');
-        EXPECT_FALSE(AudioRuns());
-        win16::sound::set_output(nullptr);
-        TearDown();
-    }
+    win16::AlsaOutput output("no-such-pcm");
+    win16::sound::set_output(&output);
+    ::testing::internal::CaptureStderr();
+    const BOOL first = sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), kPlay);
+    const BOOL second = sndPlaySound(reinterpret_cast<LPCSTR>(wave.data()), kPlay);
+    const int rate = output.sample_rate();
+    std::fflush(stderr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, FALSE);
+    EXPECT_EQ(second, FALSE);
+    EXPECT_EQ(rate, 0);
+    EXPECT_FALSE(output.device_open());
+    EXPECT_EQ(output.settle(), -1);
+    EXPECT_EQ(err.rfind("Sound is off: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.back(), '\n');
 }
 
 } // namespace

@@ -266,6 +266,23 @@ TEST_F(PaintTest, AFullScreenSaveBitsWindowGivesTheDesktopBackExactly) {
     EXPECT_FALSE(host.fullscreen);
 }
 
+// A copy of the whole screen is never kept: what a window covering it hid
+// is painted again by the windows below when it goes.
+TEST_F(PaintTest, AFullScreenSaveBitsWindowHasTheWindowsBelowRepaint) {
+    HWND lower = popup(10, 10, 100, 80, WS_VISIBLE, "Red");
+    pump();
+    HWND saver = popup(0, 0, 160, 120, WS_VISIBLE, "SavesBits", WS_EX_TOPMOST);
+    pump();
+    EXPECT_EQ(pixel(50, 50), blue);
+    seen().clear();
+    DestroyWindow(saver);
+    pump();
+    expect_messages(seen_only({WM_ERASEBKGND}), {{WM_ERASEBKGND, any, 0, lower}});
+    EXPECT_EQ(pixel(50, 50), red);
+    EXPECT_EQ(pixel(5, 5), FakeHost::desktop_pixel(5, 5));
+    EXPECT_EQ(pixel(150, 110), FakeHost::desktop_pixel(150, 110));
+}
+
 // Windows paints a parent before its children: a child that painted while
 // its parent was being shown (here from the parent's WM_ACTIVATE, as a
 // control that takes the focus does) is not left under the parent's erase.

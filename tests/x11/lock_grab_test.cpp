@@ -142,8 +142,7 @@ TEST(NoXServer, SaysSoAndEndsWithStatusTwo) {
         ChildSpec spec{.argv = {zorvane_exe(), c.mode},
                        .env = {{"DISPLAY", unused.display()},
                                {"WIN16_WINDIR", windir.path()},
-                               {"XDG_RUNTIME_DIR", windir.path()},
-                               {"SDL_AUDIODRIVER", "dummy"}},
+                               {"XDG_RUNTIME_DIR", windir.path()}},
                        .unset = {"WAYLAND_DISPLAY", "WIN16_SCREEN", "WIN16_SCRIPT", "WIN16_FAIL",
                                  "XSCREENSAVER_WINDOW"}};
         if (c.host)

@@ -91,7 +91,6 @@ class UnderTheDaemon : public testing::TestWithParam<const char*> {
         spec.env["PATH"] = "/usr/local/bin:/usr/bin:/bin";
         spec.env["WIN16_WINDIR"] = home_->file("win16");
         spec.env["XDG_RUNTIME_DIR"] = home_->file("run");
-        spec.env["SDL_AUDIODRIVER"] = "dummy";
         suppress_library_leaks(spec, *home_);
         return spec;
     }

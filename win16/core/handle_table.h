@@ -45,10 +45,18 @@ template <class T> class HandleTable {
         Slot* slot = find(handle);
         if (!slot)
             return false;
-        slot->value.reset();
-        slot->generation = static_cast<uint8_t>((slot->generation + 1) & generation_mask);
-        free_.push_back(handle & index_mask);
+        release(*slot, handle);
         return true;
+    }
+
+    // Removes the object and gives it back, moved out of its slot.
+    std::optional<T> take(uint16_t handle) {
+        Slot* slot = find(handle);
+        if (!slot)
+            return std::nullopt;
+        std::optional<T> value = std::move(slot->value);
+        release(*slot, handle);
+        return value;
     }
 
     size_t size() const { return slots_.empty() ? 0 : slots_.size() - 1 - free_.size(); }
@@ -70,6 +78,12 @@ template <class T> class HandleTable {
 
     static uint16_t make_handle(size_t index, uint8_t generation) {
         return static_cast<uint16_t>((generation << index_bits) | index);
+    }
+
+    void release(Slot& slot, uint16_t handle) {
+        slot.value.reset();
+        slot.generation = static_cast<uint8_t>((slot.generation + 1) & generation_mask);
+        free_.push_back(handle & index_mask);
     }
 
     Slot* find(uint16_t handle) {

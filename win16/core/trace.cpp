@@ -13,7 +13,6 @@ namespace win16::trace {
 namespace {
 
 struct State {
-    int depth = 0;
     std::function<void(std::string_view)> sink;
     FILE* file = nullptr;
     bool file_opened = false;
@@ -75,6 +74,7 @@ bool enabled() {
 
 void set_sink(std::function<void(std::string_view)> sink) {
     state().sink = std::move(sink);
+    Call::on_ = -1;
 }
 
 void mark_secret(const void* p, size_t size) {
@@ -140,12 +140,9 @@ std::string Call::format_text(const char* text) {
     return quote(text);
 }
 
-void Call::open(const char* name) {
-    State& s = state();
-    name_ = name;
-    from_program_ = s.depth == 0;
-    active_ = from_program_ && enabled();
-    ++s.depth;
+bool Call::refresh_on() {
+    on_ = enabled() ? 1 : 0;
+    return on_ > 0;
 }
 
 void Call::add(const OutText& out) {
@@ -168,26 +165,20 @@ void Call::finish(const std::string& result) {
     write_line(line);
 }
 
-Call::~Call() {
-    --state().depth;
-    if (active_ && !finished_)
-        finish({});
-}
-
 LayerScope::LayerScope() {
-    ++state().depth;
+    ++Call::depth_;
 }
 
 LayerScope::~LayerScope() {
-    --state().depth;
+    --Call::depth_;
 }
 
-ProgramScope::ProgramScope() : saved_depth_(state().depth) {
-    state().depth = 0;
+ProgramScope::ProgramScope() : saved_depth_(Call::depth_) {
+    Call::depth_ = 0;
 }
 
 ProgramScope::~ProgramScope() {
-    state().depth = saved_depth_;
+    Call::depth_ = saved_depth_;
 }
 
 } // namespace win16::trace

@@ -47,14 +47,26 @@ struct Raw {
 
 std::string quote(const char* text);
 
+class LayerScope;
+class ProgramScope;
+
 class Call {
   public:
-    template <class... Args> explicit Call(const char* name, const Args&... args) {
-        open(name);
-        if (active_)
+    // While nothing is traced, a call only counts its depth: its arguments
+    // are not looked at.
+    template <class... Args>
+    explicit Call(const char* name, const Args&... args) : from_program_(depth_++ == 0) {
+        if (from_program_ && (on_ > 0 || (on_ < 0 && refresh_on()))) {
+            active_ = true;
+            name_ = name;
             (add(args), ...);
+        }
     }
-    ~Call();
+    ~Call() {
+        --depth_;
+        if (active_ && !finished_)
+            finish({});
+    }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
 
@@ -69,7 +81,15 @@ class Call {
     }
 
   private:
-    void open(const char* name);
+    friend class LayerScope;
+    friend class ProgramScope;
+    friend void set_sink(std::function<void(std::string_view line)> sink);
+
+    // Whether lines are written: -1 until the trace file is looked for.
+    static inline int on_ = -1;
+    // Calls open now; 0 outside every call, and inside a callback.
+    static inline int depth_ = 0;
+    static bool refresh_on();
     void finish(const std::string& result);
 
     template <class T> void add(const T& value) { args_.push_back(Arg{format(value), {}}); }

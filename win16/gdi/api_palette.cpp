@@ -35,6 +35,9 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* lplgpl) {
     Palette palette;
     const PALETTEENTRY* entries = lplgpl->palPalEntry; // palNumEntries of them follow
     palette.entries.assign(entries, entries + lplgpl->palNumEntries);
+    palette.mapped = static_cast<UINT>(
+        std::count_if(palette.entries.begin(), palette.entries.end(),
+                      [](const PALETTEENTRY& e) { return (e.peFlags & PC_EXPLICIT) == 0; }));
     return call.result(objects().add(std::move(palette)));
 }
 
@@ -56,10 +59,5 @@ UINT WINAPI RealizePalette(HDC hdc) {
     const Palette* palette = objects().find_as<Palette>(dc->palette);
     if (!palette || palette->system)
         return call.result(UINT{0});
-    // An explicit entry names a system palette slot and maps nothing; every
-    // other entry counts as mapped.
-    auto mapped =
-        std::count_if(palette->entries.begin(), palette->entries.end(),
-                      [](const PALETTEENTRY& e) { return (e.peFlags & PC_EXPLICIT) == 0; });
-    return call.result(static_cast<UINT>(mapped));
+    return call.result(palette->mapped);
 }

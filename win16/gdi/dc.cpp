@@ -12,6 +12,19 @@ HandleTable<DeviceContext>& contexts() {
     return table;
 }
 
+// What a new context holds: the default objects, colours and position.
+void set_defaults(DeviceContext& dc) {
+    ObjectTable& table = objects();
+    dc.pen = table.stock(BLACK_PEN);
+    dc.brush = table.stock(WHITE_BRUSH);
+    dc.font = table.stock(SYSTEM_FONT);
+    dc.palette = table.stock(DEFAULT_PALETTE);
+    dc.text_colour = RGB(0, 0, 0);
+    dc.background_colour = RGB(255, 255, 255);
+    dc.background_mode = OPAQUE;
+    dc.position = {};
+}
+
 } // namespace
 
 void DeviceContext::update_clip() {
@@ -27,15 +40,29 @@ void DeviceContext::update_clip() {
 HDC create_dc(const DcTarget& target) {
     if (!target.device)
         return 0;
-    ObjectTable& table = objects();
     DeviceContext dc;
     dc.target = target;
-    dc.pen = table.stock(BLACK_PEN);
-    dc.brush = table.stock(WHITE_BRUSH);
-    dc.font = table.stock(SYSTEM_FONT);
-    dc.palette = table.stock(DEFAULT_PALETTE);
+    set_defaults(dc);
     dc.update_clip();
     return contexts().add(std::move(dc));
+}
+
+HDC reopen_dc(std::optional<DeviceContext>& kept) {
+    if (!kept)
+        return 0;
+    set_defaults(*kept);
+    if (kept->own_clip) {
+        kept->own_clip.reset();
+        kept->update_clip();
+    }
+    HDC dc = contexts().add(std::move(*kept));
+    kept.reset();
+    return dc;
+}
+
+bool delete_dc(HDC handle, std::optional<DeviceContext>& kept) {
+    kept = contexts().take(handle);
+    return kept.has_value();
 }
 
 bool retarget_dc(HDC handle, const DcTarget& target) {

@@ -8,7 +8,11 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace win16::gdi {
+
+struct DeviceContext;
 
 struct DcTarget {
     Device* device = nullptr;
@@ -26,5 +30,11 @@ HDC create_dc(const DcTarget& target);
 bool retarget_dc(HDC dc, const DcTarget& target);
 // Frees the context; its selected objects stay alive. False for a stale handle.
 bool delete_dc(HDC dc);
+// The same, keeping what the context was in kept, to be made again over the
+// same target by reopen_dc without working its clip out again.
+bool delete_dc(HDC dc, std::optional<DeviceContext>& kept);
+// A context as create_dc makes it, over the target of the kept one, which
+// is used up; 0 when none can be made.
+HDC reopen_dc(std::optional<DeviceContext>& kept);
 
 } // namespace win16::gdi

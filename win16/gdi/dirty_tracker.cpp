@@ -10,7 +10,14 @@ DirtyTracker::DirtyTracker(int width, int height)
       columns_((width_ + tile_size - 1) >> tile_shift),
       rows_((height_ + tile_size - 1) >> tile_shift),
       tiles_(static_cast<size_t>(columns_) * static_cast<size_t>(rows_)),
-      dirty_rows_(static_cast<size_t>(rows_)) {}
+      dirty_rows_(static_cast<size_t>(rows_)) {
+    // A row holds at most one run for every other tile: taking never has
+    // to grow these (a tick allocates nothing).
+    const auto runs = static_cast<size_t>(columns_ / 2 + 1);
+    open_.reserve(runs);
+    next_open_.reserve(runs);
+    taken_.reserve(runs * static_cast<size_t>(rows_));
+}
 
 void DirtyTracker::mark(const Rect& r) {
     Rect c = r.intersect({0, 0, width_, height_});
@@ -26,13 +33,14 @@ void DirtyTracker::mark(const Rect& r) {
     any_ = true;
 }
 
-std::vector<Rect> DirtyTracker::take() {
-    std::vector<Rect> result;
+const std::vector<Rect>& DirtyTracker::take() {
+    std::vector<Rect>& result = taken_;
+    std::vector<size_t>& open = open_;
+    std::vector<size_t>& next_open = next_open_;
+    result.clear();
+    open.clear();
     if (!any_)
         return result;
-    // Rectangles that ended in the previous tile row and may still grow down.
-    std::vector<size_t> open;
-    std::vector<size_t> next_open;
     for (int row = 0; row < rows_; ++row) {
         next_open.clear();
         if (dirty_rows_[static_cast<size_t>(row)]) {

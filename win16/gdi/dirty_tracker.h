@@ -30,8 +30,9 @@ class DirtyTracker {
 
     // The changed area, and forgets it. A run of changed tiles in a tile row
     // is one rectangle; a run that repeats in the rows below it grows down.
-    // Rectangles are clipped to the screen and do not overlap.
-    std::vector<Rect> take();
+    // Rectangles are clipped to the screen and do not overlap. They stay
+    // until the next take, which reuses their storage.
+    const std::vector<Rect>& take();
 
   private:
     int width_;
@@ -41,6 +42,10 @@ class DirtyTracker {
     bool any_ = false;
     std::vector<uint8_t> tiles_;
     std::vector<uint8_t> dirty_rows_;
+    std::vector<Rect> taken_;
+    // Rectangles that ended in the previous tile row and may still grow down.
+    std::vector<size_t> open_;
+    std::vector<size_t> next_open_;
 };
 
 } // namespace win16

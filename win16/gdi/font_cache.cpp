@@ -1,8 +1,7 @@
 #include "gdi/font_cache.h"
 
+#include "gdi/font_libraries.h"
 #include "text/ansi.h"
-
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstring>
@@ -28,12 +27,12 @@ FontRequest request_for(const LOGFONT& logfont) {
 
 } // namespace
 
-FontCache::FontCache() : library_ready_(TTF_Init() == 0) {}
+FontCache::FontCache() : library_ready_(font_libraries() && font_libraries()->TTF_Init() == 0) {}
 
 FontCache::~FontCache() {
     faces_.clear();
     if (library_ready_)
-        TTF_Quit();
+        font_libraries()->TTF_Quit();
 }
 
 std::shared_ptr<const std::vector<char>> FontCache::read(const std::string& path) {

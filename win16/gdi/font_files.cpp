@@ -1,10 +1,9 @@
 #include "gdi/font_files.h"
 
+#include "gdi/font_libraries.h"
 #include "text/ansi.h"
 
 #include <windows.h>
-
-#include <fontconfig/fontconfig.h>
 
 #include <array>
 #include <utility>
@@ -43,50 +42,52 @@ std::string fontconfig_family(const FontRequest& request) {
     return "Liberation Sans";
 }
 
-FontFiles::FontFiles() : config_(FcInitLoadConfigAndFonts()) {}
+FontFiles::FontFiles()
+    : fonts_(font_libraries()), config_(fonts_ ? fonts_->FcInitLoadConfigAndFonts() : nullptr) {}
 
 FontFiles::~FontFiles() {
     if (config_)
-        FcConfigDestroy(config_);
+        fonts_->FcConfigDestroy(config_);
 }
 
 std::optional<FontFile> FontFiles::find(const FontRequest& request) const {
     if (!config_)
         return std::nullopt;
+    const FontLibraries* fc = fonts_;
     std::string family = fontconfig_family(request);
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = fc->FcPatternCreate();
     if (!pattern)
         return std::nullopt;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc->FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    fc->FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc->FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     if (request.fixed_pitch)
-        FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+        fc->FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
+    fc->FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc->FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    fc->FcDefaultSubstitute(pattern);
 
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config_, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc->FcFontMatch(config_, pattern, &result);
+    fc->FcPatternDestroy(pattern);
     if (!match)
         return std::nullopt;
 
     std::optional<FontFile> found;
     FcChar8* path = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+    if (fc->FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
         FontFile file;
         file.path = reinterpret_cast<const char*>(path);
         int value = 0;
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &value) == FcResultMatch)
+        if (fc->FcPatternGetInteger(match, FC_INDEX, 0, &value) == FcResultMatch)
             file.index = value;
-        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &value) == FcResultMatch)
+        if (fc->FcPatternGetInteger(match, FC_WEIGHT, 0, &value) == FcResultMatch)
             file.bold = value >= FC_WEIGHT_DEMIBOLD;
-        if (FcPatternGetInteger(match, FC_SLANT, 0, &value) == FcResultMatch)
+        if (fc->FcPatternGetInteger(match, FC_SLANT, 0, &value) == FcResultMatch)
             file.italic = value != FC_SLANT_ROMAN;
         found = std::move(file);
     }
-    FcPatternDestroy(match);
+    fc->FcPatternDestroy(match);
     return found;
 }
 

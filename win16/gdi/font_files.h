@@ -11,6 +11,10 @@
 struct _FcConfig; // fontconfig's configuration
 
 namespace win16::gdi {
+struct FontLibraries;
+}
+
+namespace win16::gdi {
 
 struct FontRequest {
     std::string face; // a Windows face name, may be empty
@@ -41,6 +45,7 @@ class FontFiles {
     std::optional<FontFile> find(const FontRequest& request) const;
 
   private:
+    const FontLibraries* fonts_;
     _FcConfig* config_;
 };
 

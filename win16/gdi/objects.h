@@ -30,6 +30,9 @@ struct Font {
 struct Palette {
     std::vector<PALETTEENTRY> entries;
     bool system = false; // the default palette: its colours are the screen's own
+    // What RealizePalette maps: the entries that name no system slot
+    // (PC_EXPLICIT). Counted when the entries are set, not at every realize.
+    UINT mapped = 0;
 };
 
 using Object = std::variant<Pen, Brush, Font, Palette>;

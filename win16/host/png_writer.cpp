@@ -1,5 +1,6 @@
 #include "host/png_writer.h"
 
+#include "core/shared_library.h"
 #include "gdi/surface.h"
 
 #include <png.h>
@@ -8,8 +9,25 @@
 #include <vector>
 
 namespace win16 {
+namespace {
+
+// libpng, loaded at the first screenshot: only the headless host takes them.
+struct Png {
+    SharedLibrary library{"libpng16.so.16"};
+    decltype(&png_image_write_to_file) write_to_file =
+        library.function<decltype(&png_image_write_to_file)>("png_image_write_to_file");
+    decltype(&png_image_free) free_image =
+        library.function<decltype(&png_image_free)>("png_image_free");
+};
+
+} // namespace
 
 bool write_png(const Surface& surface, const std::string& path, std::string& error) {
+    static Png png;
+    if (!png.write_to_file || !png.free_image) {
+        error = png.library.error();
+        return false;
+    }
     const int width = surface.width();
     const int height = surface.height();
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
@@ -29,9 +47,9 @@ bool write_png(const Surface& surface, const std::string& path, std::string& err
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr)) {
+    if (!png.write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr)) {
         error = image.message;
-        png_image_free(&image);
+        png.free_image(&image);
         return false;
     }
     return true;

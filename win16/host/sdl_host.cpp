@@ -4,7 +4,7 @@
 #include "host/key_names.h"
 #include "host/screen_size.h"
 #include "host/sdl_keys.h"
-#include "sound/sdl_audio_output.h"
+#include "sound/alsa_output.h"
 #include "text/ansi.h"
 
 #include <algorithm>
@@ -108,7 +108,7 @@ std::unique_ptr<SdlHost> SdlHost::create(HostMode mode, std::string& error) {
     SDL_GetWindowPosition(host->window(), &window_x, &window_y);
     host->cursor_ = host->to_screen(mouse_x - window_x, mouse_y - window_y);
 
-    host->audio_ = open_sdl_audio();
+    host->audio_ = std::make_unique<AlsaOutput>();
     return host;
 }
 
@@ -116,6 +116,10 @@ SdlHost::SdlHost(std::unique_ptr<SdlVideo> video, Size size)
     : video_(std::move(video)), size_(size) {}
 
 std::optional<HostEvent> SdlHost::wait_event(uint64_t deadline_ms) {
+    // A sound that has played out closes its device here; the saver's
+    // timer brings a wait soon enough.
+    if (audio_)
+        audio_->settle();
     for (;;) {
         SDL_Event event;
         uint64_t now = now_ms();

@@ -3,7 +3,7 @@
 #include "host/x11_input.h"
 #include "host/x11_keys.h"
 #include "host/x11_monitors.h"
-#include "sound/sdl_audio_output.h"
+#include "sound/alsa_output.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -106,7 +106,7 @@ std::unique_ptr<X11DesktopHost> X11DesktopHost::create(std::string& error) {
     Rect monitor = monitor_with_pointer(display, {root_x, root_y}, root_size);
     host->dialog_area_ = {divide_down(monitor.left, *scale), divide_down(monitor.top, *scale),
                           monitor.right / *scale, monitor.bottom / *scale};
-    host->audio_ = open_sdl_audio();
+    host->audio_ = std::make_unique<AlsaOutput>();
     return host;
 }
 

@@ -79,7 +79,8 @@ X11Device::X11Device(Display* display, ::Window target, int depth, PixelFormat f
     : display_(display), target_(target), depth_(depth), format_(format), size_(size),
       desktop_(desktop), desktop_rect_(bounds()), xor_gc_(make_gc(GXxor)),
       copy_gc_(make_gc(GXcopy)) {
-    paint_desktop(bounds());
+    if (desktop_ != None)
+        paint_desktop(bounds());
 }
 
 void X11Device::set_target(::Window target) {
@@ -245,7 +246,8 @@ void X11Device::restore(const gdi::SavedPixels& saved, const Rect& part) {
 
 void X11Device::paint_desktop(const Rect& r) {
     if (desktop_ == None) {
-        fill(r, 0);
+        XClearArea(display_, target_, r.left, r.top, static_cast<unsigned>(r.width()),
+                   static_cast<unsigned>(r.height()), False);
         return;
     }
     XCopyArea(display_, desktop_, target_, copy_gc_, r.left, r.top,

@@ -21,8 +21,10 @@ namespace win16::x11 {
 class X11Device final : public gdi::Device {
   public:
     // Draws into target (a window of this depth and format); desktop, which
-    // the device then owns, is the picture that paint_desktop shows (None
-    // for black).
+    // the device then owns, is the picture that paint_desktop shows. With
+    // None the target shows the desktop itself from the start, and
+    // paint_desktop gives it its background back (for a window whose
+    // background is None, what it shows stays).
     X11Device(Display* display, ::Window target, int depth, PixelFormat format, Size size,
               Pixmap desktop);
     ~X11Device() override;
@@ -45,7 +47,7 @@ class X11Device final : public gdi::Device {
     void flush() override { XFlush(display_); }
 
     // Draws into another window from now on (the screen's was replaced),
-    // which is given the desktop's picture.
+    // painted first as paint_desktop paints.
     void set_target(::Window target);
     // The screen has another size: a larger one shows the desktop's picture
     // in its new parts, black beyond the picture.

@@ -3,7 +3,7 @@
 #include "host/x11_input.h"
 #include "host/x11_keys.h"
 #include "host/x11_monitors.h"
-#include "sound/sdl_audio_output.h"
+#include "sound/alsa_output.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -44,6 +44,11 @@ std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target
         std::make_unique<X11Device>(display, host->window_->window(), host->window_->depth(),
                                     *format, host->window_->size(), host->window_->take_desktop());
     host->delete_window_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    // What the window's mapping exposed is drawn from here on anyway: once
+    // more would be a second fill of the whole screen.
+    XSync(display, False);
+    for (XEvent exposed; XCheckTypedWindowEvent(display, host->window(), Expose, &exposed);) {
+    }
 
     ::Window root_back = None, child = None;
     int root_x = 0, root_y = 0, x = 0, y = 0;
@@ -52,7 +57,7 @@ std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target
     Size size = host->window_->size();
     host->cursor_ = {std::clamp(x, 0, size.width - 1), std::clamp(y, 0, size.height - 1)};
     host->dialog_area_ = monitor_with_pointer(display, {root_x, root_y}, size);
-    host->audio_ = open_sdl_audio();
+    host->audio_ = std::make_unique<AlsaOutput>();
     XFlush(display);
     return host;
 }
@@ -81,9 +86,14 @@ void X11Host::end(int status) {
 
 std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
     Display* display = display_.get();
+    bool readable = false;
     for (;;) {
-        // Sends what was drawn, and takes in what has come.
-        while (XPending(display)) {
+        // A poll takes what Xlib holds already, and reads only when the
+        // connection has something; a wait first reads without waiting,
+        // for events that came in with replies and that no poll would see.
+        int timeout = poll_timeout(deadline_ms);
+        int queued = readable || timeout != 0 ? QueuedAfterReading : QueuedAlready;
+        while (XEventsQueued(display, queued)) {
             XEvent event;
             XNextEvent(display, &event);
             if (std::optional<HostEvent> e = translate(event))
@@ -92,15 +102,23 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
         window_->check();
         if (std::optional<HostEvent> e = screen_changed())
             return e;
+        // The check's round trips may have brought events in.
+        if (XEventsQueued(display, QueuedAlready) > 0)
+            continue;
         if (std::optional<int> s = signals_.received())
             end(128 + *s); // as a shell tells a program ended by a signal
-        int timeout = poll_timeout(deadline_ms);
-        if (timeout == 0)
-            return std::nullopt;
+        // Sends what was drawn, then waits once: until the deadline, or
+        // until a sound has played out and its device is to be closed, or
+        // until the cover's keeper is due.
+        XFlush(display);
+        if (int sound = audio_ ? audio_->settle() : -1; sound >= 0 && timeout != 0)
+            timeout = timeout < 0 ? sound : std::min(timeout, sound);
         timeout = window_->wait_within(timeout);
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        if (::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout) == 0 && now_ms() >= deadline_ms)
+        int ready = ::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout);
+        if (ready == 0 && now_ms() >= deadline_ms)
             return std::nullopt;
+        readable = ready > 0 && fds[0].revents != 0;
     }
 }
 

@@ -68,23 +68,6 @@ Pixmap ScreenWindow::take_desktop() {
     return std::exchange(desktop_, None);
 }
 
-void ScreenWindow::capture_desktop(::Window from) {
-    desktop_ = XCreatePixmap(display_, root_, static_cast<unsigned>(size_.width),
-                             static_cast<unsigned>(size_.height), static_cast<unsigned>(depth_));
-    XGCValues values{};
-    values.subwindow_mode = IncludeInferiors;
-    values.graphics_exposures = False;
-    values.foreground = BlackPixel(display_, DefaultScreen(display_));
-    GC gc = XCreateGC(display_, desktop_, GCSubwindowMode | GCGraphicsExposures | GCForeground,
-                      &values);
-    // Black where the source shows nothing (a window not yet on the screen).
-    XFillRectangle(display_, desktop_, gc, 0, 0, static_cast<unsigned>(size_.width),
-                   static_cast<unsigned>(size_.height));
-    XCopyArea(display_, from, desktop_, gc, 0, 0, static_cast<unsigned>(size_.width),
-              static_cast<unsigned>(size_.height), 0, 0);
-    XFreeGC(display_, gc);
-}
-
 bool ScreenWindow::open_cover(std::string& error) {
     XWindowAttributes root{};
     XGetWindowAttributes(display_, root_, &root);
@@ -95,7 +78,6 @@ bool ScreenWindow::open_cover(std::string& error) {
     // the desktop as it was.
     if (!grab_input(error))
         return false;
-    capture_desktop(root_);
     cover_ = CoverKeeper::open(display_, visual_, depth_, error);
     return cover_ != nullptr;
 }
@@ -145,7 +127,6 @@ bool ScreenWindow::open_given(const HostTarget& target, std::string& error) {
     // Only what tells where the window's pixels were lost, or that it went.
     XSelectInput(display_, window_,
                  attributes.your_event_mask | ExposureMask | StructureNotifyMask);
-    capture_desktop(window_);
     return true;
 }
 

@@ -39,8 +39,9 @@ class ScreenWindow {
     Size size() const { return cover_ ? cover_->size() : size_; }
     int depth() const { return depth_; }
     Visual* visual() const { return visual_; }
-    // The picture to show under the program, captured before the window
-    // covered anything; the caller owns it. None when there is none.
+    // The picture to show under the program, drawn for a desktop window;
+    // the caller owns it. None for a cover or a given window, which show
+    // the desktop themselves: what was on the screen stays until drawn over.
     Pixmap take_desktop();
 
     // Sees every event first: keeps a cover whole, mapped, on top and
@@ -70,7 +71,6 @@ class ScreenWindow {
     bool open_cover(std::string& error);
     bool open_given(const HostTarget& target, std::string& error);
     bool grab_input(std::string& error);
-    void capture_desktop(::Window from);
 
     Display* display_;
     Kind kind_;

@@ -18,6 +18,10 @@ class AudioOutput {
     virtual void play(std::vector<int16_t> samples) = 0;
     // Stops what is playing; when it returns, nothing plays. Opens nothing.
     virtual void stop() = 0;
+    // The host calls this whenever it waits: an output closes a device
+    // whose sound has played out. Gives the milliseconds after which to
+    // call again, or -1 when nothing is left open.
+    virtual int settle() { return -1; }
 };
 
 } // namespace win16

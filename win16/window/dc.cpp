@@ -44,7 +44,10 @@ HDC DcList::open(HWND hwnd, DcKind kind, const Region& paint) {
     if (!screen())
         return 0;
     Open dc{0, hwnd, kind, paint};
-    dc.hdc = gdi::create_dc(target(dc));
+    if (kept_ && kind != DcKind::Paint && kept_hwnd_ == hwnd && kept_kind_ == kind)
+        dc.hdc = gdi::reopen_dc(kept_);
+    else
+        dc.hdc = gdi::create_dc(target(dc));
     if (dc.hdc)
         open_.push_back(dc);
     return dc.hdc;
@@ -54,17 +57,25 @@ bool DcList::close(HDC hdc) {
     auto it = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.hdc == hdc; });
     if (it == open_.end())
         return false;
-    gdi::delete_dc(hdc);
+    if (it->kind == DcKind::Paint) {
+        gdi::delete_dc(hdc);
+    } else {
+        gdi::delete_dc(hdc, kept_);
+        kept_hwnd_ = it->hwnd;
+        kept_kind_ = it->kind;
+    }
     open_.erase(it);
     return true;
 }
 
 void DcList::retarget_all() {
+    kept_.reset();
     for (const Open& dc : open_)
         gdi::retarget_dc(dc.hdc, target(dc));
 }
 
 void DcList::clear() {
+    kept_.reset();
     for (const Open& dc : open_)
         gdi::delete_dc(dc.hdc);
     open_.clear();

@@ -213,7 +213,7 @@ void present_screen() {
     }
     if (!scr->dirty().any())
         return;
-    std::vector<Rect> changed = scr->dirty().take();
+    const std::vector<Rect>& changed = scr->dirty().take();
     s.host->present(changed);
 }
 

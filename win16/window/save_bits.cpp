@@ -23,7 +23,10 @@ void save_bits_under(Window& w) {
     if (!saves_bits(w) || !scr)
         return;
     Rect r = w.window_rect.intersect(scr->bounds());
-    if (r.empty()) {
+    // A copy of the whole screen would cost as much as the screen itself;
+    // what such a window covers comes back by the desktop's picture and by
+    // the windows below painting again.
+    if (r.empty() || r == scr->bounds()) {
         w.saved.reset();
         return;
     }

@@ -3,6 +3,8 @@
 // paint that part again. The kept pixels are dropped when the window moves;
 // where a window below it changes place or visibility, that part of them is.
 // Drawing from below is clipped out, so it leaves them as they are.
+// A window that covers the whole screen keeps nothing: what it covered is
+// painted again when it goes, as where kept pixels were dropped.
 #pragma once
 
 #include "gdi/region.h"

@@ -116,10 +116,12 @@ LONG WINAPI SetWindowLong(HWND hwnd, INT nOffset, LONG nVal) {
     case GWL_STYLE:
         previous = static_cast<LONG>(w->style);
         w->style = static_cast<DWORD>(nVal);
+        state().dcs.styles_changed();
         break;
     case GWL_EXSTYLE:
         previous = static_cast<LONG>(w->ex_style);
         w->ex_style = static_cast<DWORD>(nVal);
+        state().dcs.styles_changed();
         break;
     case GWL_WNDPROC:
         // A number that stands for no procedure is refused: it would be called.

@@ -144,7 +144,8 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsHelpWhereverItIsStartedOrMoved) {
 
 // make package: a Debian package of the tree, its dependencies found by
 // dpkg-shlibdeps from the libraries the program links, with those it
-// loads when it needs them, and one of its debugging symbols. Made once, by the package tests together.
+// loads when it needs them, and one of its debugging symbols. Made once, by the package tests
+// together.
 class Package : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -195,7 +196,7 @@ TEST_F(Package, HoldsTheProgramWithItsDependenciesAndItsSymbolsApart) {
 
     Output depends = run("dpkg-deb --field '" + package.string() + "' Depends");
     ASSERT_TRUE(depends.ok) << depends.text;
-    for (const char* library : {"libc6", "libsdl2-2.0-0", "libx11-6", "libpng16-16",
+    for (const char* library : {"libc6", "libx11-6", "libpng16-16", "libwayland-client0",
                                 "libsdl2-ttf-2.0-0", "libfontconfig1", "libasound2"})
         EXPECT_NE(depends.text.find(library), std::string::npos) << library << depends.text;
 

@@ -238,6 +238,27 @@ struct ChoiceCase {
     const char* says; // on stderr
 };
 
+// Without DISPLAY, WAYLAND_DISPLAY chooses the Wayland host, and one that
+// names no compositor is an error that says why.
+TEST(HostChoice, WaylandWithoutACompositorSaysWhy) {
+    ConfigGuard guard;
+    unsetenv("DISPLAY");
+    setenv("WAYLAND_DISPLAY", "/nonexistent/wayland-quivera", 1);
+    for (const char* choice : {"", "wayland"}) {
+        win16::config().host = choice;
+        win16::config().screen.clear();
+        for (win16::HostMode mode : {win16::HostMode::Fullscreen, win16::HostMode::Desktop}) {
+            testing::internal::CaptureStderr();
+            auto host = win16::create_host(mode, {});
+            std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_FALSE(host);
+            EXPECT_EQ(said, "Quivera: cannot connect to the Wayland compositor "
+                            "\"/nonexistent/wayland-quivera\": No such file or directory.\n");
+        }
+    }
+    unsetenv("WAYLAND_DISPLAY");
+}
+
 TEST(HostChoice, FollowsWin16HostAndTellsWhatWentWrong) {
     ConfigGuard guard;
     // No display here, whatever the test runs under.
@@ -251,7 +272,8 @@ TEST(HostChoice, FollowsWin16HostAndTellsWhatWentWrong) {
         {"headless", "16384x16384", false,
          "WIN16_SCREEN=\"16384x16384\" is larger than any screen this layer drives: each side "
          "may be at most 8192 pixels"},
-        {"sdl", "8193x100", false, "is larger than any screen"},
+        {"wayland", "8193x100", false, "is larger than any screen"},
+        {"sdl", "", false, "WIN16_HOST=\"sdl\" is not a host"},
         {"", "", false, "set WIN16_HOST=headless"},
         {"windowed", "", false, "WIN16_HOST=\"windowed\" is not a host"},
     };

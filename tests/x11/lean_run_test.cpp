@@ -36,11 +36,8 @@ TEST(LeanRunOnX, LoadsNothingThatItHasNotNeededYet) {
     ASSERT_NE(saver.wait_until_running(why), 0u) << why;
     const pid_t pid = saver.process().pid();
     ASSERT_TRUE(maps(pid, "libX11")) << "not the process that draws";
-    std::vector<std::string> unneeded = {"libSDL2_ttf", "libfontconfig", "libfreetype",
-                                         "libpng",      "libharfbuzz",   "libglib"};
-    // SDL, where the program links it for its own host, brings ALSA along.
-    if (!maps(pid, "libSDL2-2.0"))
-        unneeded.push_back("libasound");
+    const std::vector<std::string> unneeded = {
+        "libSDL2", "libfontconfig", "libfreetype", "libpng", "libharfbuzz", "libglib", "libasound"};
     for (const std::string& library : unneeded)
         EXPECT_FALSE(maps(pid, library)) << library << " is loaded before anything needs it";
     // The prompt shows its text all the same.

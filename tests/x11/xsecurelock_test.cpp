@@ -31,7 +31,6 @@ TEST(UnderXsecurelock, TheSaverDrawsInTheLockersWindowUntilTheLockerEnds) {
     spec.env["XSECURELOCK_SAVER"] = exe;
     spec.env["WIN16_WINDIR"] = dir.path();
     spec.env["XDG_RUNTIME_DIR"] = dir.path();
-    spec.env["SDL_AUDIODRIVER"] = "dummy";
     spec.unset = {"WIN16_HOST",  "WIN16_SCREEN", "WIN16_SCRIPT",       "WIN16_CLOCK",
                   "WIN16_TRACE", "WIN16_FAIL",   "XSCREENSAVER_WINDOW"};
     suppress_library_leaks(spec, dir);

@@ -8,7 +8,7 @@
 namespace win16 {
 
 struct Config {
-    std::string host;               // WIN16_HOST: "sdl", "headless" or empty (choose)
+    std::string host;               // WIN16_HOST: "x11", "wayland", "headless" or empty (choose)
     std::string screen;             // WIN16_SCREEN: "WIDTHxHEIGHT" or empty
     std::string windir;             // WIN16_WINDIR, else the program's folder chosen at start
     std::string script;             // WIN16_SCRIPT: the headless host's input script

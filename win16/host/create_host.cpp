@@ -3,7 +3,8 @@
 #include "host/headless_host.h"
 #include "host/host.h"
 #include "host/screen_size.h"
-#include "host/sdl_host.h"
+#include "host/wayland/desktop_host.h"
+#include "host/wayland/wayland_host.h"
 #include "host/x11_desktop_host.h"
 #include "host/x11_host.h"
 
@@ -29,16 +30,20 @@ std::unique_ptr<Host> x11_host(HostMode mode, const HostTarget& target) {
     return host;
 }
 
-std::unique_ptr<Host> sdl_host(HostMode mode, const HostTarget& target) {
+std::unique_ptr<Host> wayland_host(HostMode mode, const HostTarget& target) {
     if (target.kind != HostTarget::Kind::Own) {
         std::fprintf(stderr, "Quivera: a window to draw in is given only on the X display "
                              "(WIN16_HOST=x11).\n");
         return nullptr;
     }
     std::string error;
-    std::unique_ptr<Host> host = SdlHost::create(mode, error);
+    // On the desktop, each window is a window of the desktop's own.
+    std::unique_ptr<Host> host =
+        mode == HostMode::Desktop
+            ? std::unique_ptr<Host>(wayland::WaylandDesktopHost::create(error))
+            : std::unique_ptr<Host>(wayland::WaylandHost::create(error));
     if (!host)
-        std::fprintf(stderr, "Quivera: cannot open a window on the display: %s.\n", error.c_str());
+        std::fprintf(stderr, "Quivera: %s.\n", error.c_str());
     return host;
 }
 
@@ -65,20 +70,20 @@ std::unique_ptr<Host> create_host(HostMode mode, const HostTarget& target) {
     }
     if (choice == "x11")
         return x11_host(mode, target);
-    if (choice == "sdl")
-        return sdl_host(mode, target);
+    if (choice == "wayland")
+        return wayland_host(mode, target);
     if (!choice.empty()) {
         std::fprintf(stderr,
-                     "WIN16_HOST=\"%s\" is not a host: use x11 (the X display), sdl (a window "
-                     "through SDL, as on Wayland) or headless (no display; input from the "
-                     "WIN16_SCRIPT file)\n",
+                     "WIN16_HOST=\"%s\" is not a host: use x11 (the X display), wayland (the "
+                     "Wayland compositor) or headless (no display; input from the WIN16_SCRIPT "
+                     "file)\n",
                      choice.c_str());
         return nullptr;
     }
     if (named("DISPLAY"))
         return x11_host(mode, target);
     if (named("WAYLAND_DISPLAY"))
-        return sdl_host(mode, target);
+        return wayland_host(mode, target);
     std::fprintf(stderr, "Quivera: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is "
                          "set). To run without one, set WIN16_HOST=headless.\n");
     return nullptr;

@@ -40,8 +40,7 @@ std::string display_identity() {
     if (choice == "x11" || (choice.empty() && !x_display.empty()))
         return "x11 " + canonical_x_display(x_display);
     std::string wayland = env("WAYLAND_DISPLAY");
-    return "sdl " + (wayland.empty() ? std::string("wayland-0") : wayland) + " " +
-           canonical_x_display(x_display);
+    return "wayland " + (wayland.empty() ? std::string("wayland-0") : wayland);
 }
 
 } // namespace win16

@@ -8,7 +8,7 @@
 // - device() is where windows draw: the screen. present() is called with the
 //   rectangles of its surface that changed (none for a device without one);
 //   the host shows at least those, and may read the surface only during the
-//   call.
+//   call or a later wait_event (the layer draws in neither).
 // - wait_event() returns the next input event, or nothing once the deadline
 //   (a now_ms() value, or no_deadline) has passed. The headless host's clock
 //   jumps there. A deadline already passed only polls: call with a later
@@ -17,11 +17,11 @@
 //   when its script has run out (exit status 3, with a line on stderr), or
 //   when a screenshot cannot be written (status 2). The X11 host ends it
 //   there after SIGTERM, SIGINT or SIGHUP (status 128 + the signal), and
-//   when the window it was given to draw in is gone (0). stdout and stderr
-//   are flushed first; nothing else runs.
-// - The screen's pixels may move while wait_event or present runs (the SDL
-//   window was resized); the Surface object stays. Keep no pixel pointers
-//   across them.
+//   when the window it was given to draw in is gone (0); the Wayland hosts
+//   after the same signals, and when the compositor is gone or ended the
+//   connection (1). stdout and stderr are flushed first; nothing else runs.
+// - The screen's pixels may move while wait_event or present runs; the
+//   Surface object stays. Keep no pixel pointers across them.
 // - now_ms() is a monotonic millisecond clock; calendar_seconds() the time
 //   of day that the program sees, moving with it.
 // - Cursor calls take screen coordinates. set_cursor_pos() clamps to the

@@ -36,7 +36,7 @@ after the first one (which only sets the point it measures from). With Password
 Protected set up, the password is asked first.
 
 Settings: control.ini in $WIN16_WINDIR, else $XDG_CONFIG_HOME/quivera or ~/.config/quivera.
-WIN16_HOST chooses the host: x11, sdl or headless (no display; input from the
+WIN16_HOST chooses the host: x11, wayland or headless (no display; input from the
 script in WIN16_SCRIPT). Exit status: 0 after running, 1 after setup, 2 when it
 could not start. More in the manual page zorvane(1).
 )";

@@ -1,0 +1,53 @@
+#include "host/wayland/desktop_window.h"
+
+#include <cstring>
+
+namespace win16::wayland {
+
+DesktopWindow::DesktopWindow(const Globals& globals, const Rect& rect,
+                             const HostWindowAttributes& attributes, const DesktopWindow* owner,
+                             wl_seat* seat, uint32_t serial, Events events)
+    : rect_(rect), attributes_(attributes),
+      pixels_(std::max(1, rect.width()), std::max(1, rect.height())),
+      view_(globals.compositor, globals.shm, pixels_, pixels_.bounds()) {
+    if (attributes.role == HostWindowAttributes::Role::Popup && owner) {
+        Point at{rect.left - owner->rect_.left, rect.top - owner->rect_.top};
+        popup_ = std::make_unique<XdgPopup>(globals, view_, owner->shell_surface(),
+                                            Size{owner->rect_.width(), owner->rect_.height()}, at,
+                                            seat, serial, std::move(events.dismissed));
+        return;
+    }
+    WindowOptions options{attributes.title, nullptr, owner ? owner->window_.get() : nullptr};
+    window_ = std::make_unique<XdgWindow>(globals, view_, options, std::move(events.close));
+}
+
+xdg_surface* DesktopWindow::shell_surface() const {
+    return popup_ ? popup_->shell_surface() : window_->shell_surface();
+}
+
+void DesktopWindow::present(const Surface& pixels, std::span<const Rect> changed) {
+    for (const Rect& r : changed) {
+        Rect c = r.intersect(pixels_.bounds()).intersect(pixels.bounds());
+        if (c.empty())
+            continue;
+        auto bytes = static_cast<size_t>(c.width()) * sizeof(uint32_t);
+        for (int y = c.top; y < c.bottom; ++y)
+            std::memcpy(pixels_.row(y) + c.left, pixels.row(y) + c.left, bytes);
+        view_.damage(c);
+    }
+}
+
+void DesktopWindow::change(const HostWindowAttributes& attributes, const DesktopWindow* owner) {
+    if (window_ && attributes.title != attributes_.title)
+        window_->set_title(attributes.title);
+    if (window_ && attributes.owner != attributes_.owner)
+        window_->set_parent(owner ? owner->window_.get() : nullptr);
+    attributes_ = attributes;
+}
+
+void DesktopWindow::begin_move(wl_seat* seat, uint32_t serial) {
+    if (window_)
+        window_->move(seat, serial);
+}
+
+} // namespace win16::wayland

@@ -1,4 +1,5 @@
 // The run command and the lock that tells a second running saver it is not alone.
+#include "core/config.h"
 #include "host/display_identity.h"
 #include "kernel/instance_lock.h"
 
@@ -85,6 +86,37 @@ TEST(InstanceLock, DisplayNamesThatNameOneScreenAgree) {
                  {"host:10", "host:10.0"}, {"/tmp/sock:3", "/tmp/sock:3.0"}};
     for (const auto& c : cases)
         EXPECT_EQ(win16::canonical_x_display(c.given), c.canonical) << c.given;
+}
+
+// Which display a run's lock is taken for, as the host would be chosen:
+// two Wayland sessions may both call their socket "wayland-1".
+TEST(InstanceLock, TheLockNamesTheDisplayTheHostWouldShowOn) {
+    const struct {
+        const char* host;
+        const char* display;
+        const char* wayland;
+        const char* runtime;
+        const char* identity;
+    } cases[] = {
+        {"", ":1", "", "/run/user/7", "x11 :1.0"},
+        {"", "unix:1.0", "wayland-1", "/run/user/7", "x11 :1.0"},
+        {"wayland", ":1", "wayland-1", "/run/user/7", "wayland /run/user/7/wayland-1"},
+        {"", "", "wayland-1", "/tmp/other", "wayland /tmp/other/wayland-1"},
+        {"", "", "/tmp/sock", "/run/user/7", "wayland /tmp/sock"},
+        {"headless", ":1", "", "/run/user/7", "headless /run/user/7"},
+        {"headless", ":1", "", "", "headless /windows"},
+    };
+    win16::Config saved = win16::config();
+    win16::config().windir = "/windows";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identity);
+        win16::config().host = c.host;
+        setenv("DISPLAY", c.display, 1);
+        setenv("WAYLAND_DISPLAY", c.wayland, 1);
+        setenv("XDG_RUNTIME_DIR", c.runtime, 1);
+        EXPECT_EQ(win16::display_identity(), c.identity);
+    }
+    win16::config() = saved;
 }
 
 } // namespace

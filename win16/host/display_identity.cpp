@@ -39,8 +39,13 @@ std::string display_identity() {
     std::string x_display = env("DISPLAY");
     if (choice == "x11" || (choice.empty() && !x_display.empty()))
         return "x11 " + canonical_x_display(x_display);
+    // A socket's name, unless absolute, is in the user's runtime folder.
     std::string wayland = env("WAYLAND_DISPLAY");
-    return "wayland " + (wayland.empty() ? std::string("wayland-0") : wayland);
+    if (wayland.empty())
+        wayland = "wayland-0";
+    if (wayland.front() != '/')
+        wayland = env("XDG_RUNTIME_DIR") + "/" + wayland;
+    return "wayland " + wayland;
 }
 
 } // namespace win16

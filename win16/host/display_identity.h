@@ -8,7 +8,7 @@
 namespace win16 {
 
 // The display of the host that create_host would choose: the X display by
-// its canonical name, the Wayland display, or, for the headless host, whose
+// its canonical name, the Wayland display's socket, or, for the headless host, whose
 // screen is its session's own, the user's runtime folder (the Windows
 // directory without one).
 std::string display_identity();

@@ -466,6 +466,64 @@ TEST_F(SetupOnTheDesktop, WithoutAWindowManagerItShowsAndTakesTheKeys) {
     EXPECT_NE(settings().find("PWProtected=1"), std::string::npos) << settings();
 }
 
+TEST_F(SetupOnTheDesktop, WithoutAWindowManagerACaptionDragMovesIt) {
+    start({.window_manager = false});
+    if (IsSkipped())
+        return;
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Window w = open_setup({{"QUIVERA_SCALE", std::to_string(scale)}});
+        ASSERT_NE(w, 0u);
+        XRect start_rect = desktop_.window_rect(w);
+        auto drag = [&](int dx, int dy, bool escape) {
+            XRect r = desktop_.window_rect(w);
+            Point caption{r.x + r.width / 2, r.y + 8 * scale};
+            desktop_.run({"xdotool", "mousemove", std::to_string(caption.x),
+                          std::to_string(caption.y), "mousedown", "1"});
+            std::this_thread::sleep_for(milliseconds(200));
+            for (int step = 1; step <= 4; ++step) {
+                desktop_.run({"xdotool", "mousemove", std::to_string(caption.x + step * dx / 4),
+                              std::to_string(caption.y + step * dy / 4)});
+                std::this_thread::sleep_for(milliseconds(50));
+            }
+            if (escape)
+                desktop_.run({"xdotool", "key", "Escape"});
+            desktop_.run({"xdotool", "mouseup", "1"});
+        };
+
+        // Escape in the middle of a drag puts it back, and does not cancel.
+        drag(60, 40, true);
+        std::this_thread::sleep_for(milliseconds(300));
+        EXPECT_EQ(desktop_.window_rect(w), start_rect);
+        ASSERT_FALSE(setup_->process().wait_exit(milliseconds(0)).has_value()) << setup_->report();
+
+        drag(100, 80, false);
+        XRect moved = start_rect;
+        moved.x += 100, moved.y += 80;
+        EXPECT_TRUE(wait_until([&] { return desktop_.window_rect(w) == moved; }, patience))
+            << "after the drag at " << to_string(desktop_.window_rect(w));
+        // All of it drawn where it went, and the desktop back where it was.
+        std::string difference;
+        EXPECT_TRUE(wait_until(
+            [&] {
+                difference = differs_from_headless(desktop_.image(moved), scale);
+                return difference.empty();
+            },
+            patience, milliseconds(50)))
+            << difference;
+        XRect left_bare{start_rect.x, start_rect.y, 100, start_rect.height};
+        EXPECT_EQ(desktop_.image(left_bare).count([](uint32_t rgb) { return rgb != background; }),
+                  0);
+
+        // The window system follows: a click on Sound where it now is checks it.
+        Point sound = in_setup(sound_du_x, sound_du_y);
+        click(moved.x + sound.x * scale + scale / 2, moved.y + sound.y * scale + scale / 2);
+        desktop_.run({"xdotool", "key", "Return"});
+        ASSERT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
+        EXPECT_NE(settings().find("Sound=1"), std::string::npos) << settings();
+    }
+}
+
 TEST_F(SetupOnTheDesktop, ShowsWhenStartedJustAfterTheWindowManager) {
     std::string missing = missing_programs(needed);
     if (!missing.empty())

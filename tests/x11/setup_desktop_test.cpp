@@ -212,6 +212,11 @@ TEST_F(SetupOnTheDesktop, IsAnXWindowOfItsOwnWithTheHeadlessPixelsAndNoImitation
     EXPECT_EQ(output_of(desktop_, {"xdotool", "search", "--class", "Quivera"}), found);
     EXPECT_EQ(desktop_.window_class(w),
               (std::pair<std::string, std::string>{"zorvane", "Quivera"}));
+    // The desktop entry names that class, so that a desktop shows the window as the entry's.
+    std::string entry = read_file(std::string(ZORVANE_SOURCE_DIR) + "/res/zorvane.desktop");
+    EXPECT_NE(entry.find("\nStartupWMClass=" + desktop_.window_class(w).second + "\n"),
+              std::string::npos)
+        << entry;
     EXPECT_EQ(output_of(desktop_, {"xdotool", "getwindowname", std::to_string(w)}),
               "Quivera Setup\n");
     Display* x = desktop_.x();

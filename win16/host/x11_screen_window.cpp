@@ -153,7 +153,7 @@ bool ScreenWindow::open_given(const HostTarget& target, std::string& error) {
 
 void ScreenWindow::name_window(const char* title) {
     XStoreName(display_, window_, title);
-    XClassHint hint{const_cast<char*>("zorvane"), const_cast<char*>("Zorvane")};
+    XClassHint hint{const_cast<char*>("zorvane"), const_cast<char*>("Quivera")};
     XSetClassHint(display_, window_, &hint);
     long pid = static_cast<long>(getpid());
     XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,

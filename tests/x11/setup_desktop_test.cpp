@@ -305,6 +305,29 @@ TEST_F(SetupOnTheDesktop, OpensCentredOnTheMonitorThatHoldsThePointer) {
         << to_string(rect) << " on " << to_string(second);
 }
 
+TEST_F(SetupOnTheDesktop, HelpOpensBesideTheDialogOnItsMonitor) {
+    start({.width = 3200, .height = 900, .monitors = 2});
+    if (IsSkipped())
+        return;
+    std::vector<XRect> monitors = desktop_.monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    const XRect& second = monitors[0].x > monitors[1].x ? monitors[0] : monitors[1];
+    desktop_.warp_pointer(second.x + 100, second.y + 100);
+    Window setup = open_setup();
+    ASSERT_NE(setup, 0u);
+    ASSERT_TRUE(wait_active(setup));
+    desktop_.run({"xdotool", "key", "F1"});
+    Window help = desktop_.wait_for_client("Quivera Help", patience);
+    ASSERT_NE(help, 0u) << setup_->report();
+    ASSERT_TRUE(wait_active(help));
+    XRect help_rect = desktop_.window_rect(help);
+    XRect setup_rect = desktop_.window_rect(setup);
+    EXPECT_TRUE(second.contains(help_rect)) << to_string(help_rect) << " on " << to_string(second);
+    EXPECT_FALSE(help_rect.intersects(setup_rect))
+        << to_string(help_rect) << " over " << to_string(setup_rect);
+    EXPECT_GE(help_rect.width, second.width / 3) << to_string(help_rect);
+}
+
 TEST_F(SetupOnTheDesktop, FollowsTheWindowManagersMovesAndClicksStillLand) {
     start();
     if (IsSkipped())

@@ -303,7 +303,7 @@ void X11DesktopHost::begin_move(HostWindowId id) {
     XFlush(display());
 }
 
-std::optional<HostEvent> X11DesktopHost::dragged(const XEvent& event) {
+std::optional<HostEvent> X11DesktopHost::dragged(XEvent& event) {
     auto it = windows_.find(drag_->id);
     if (it == windows_.end()) {
         drag_.reset();
@@ -313,14 +313,16 @@ std::optional<HostEvent> X11DesktopHost::dragged(const XEvent& event) {
     Point to{drag_->origin.left, drag_->origin.top};
     switch (event.type) {
     case MotionNotify: {
+        last_time_ = event.xmotion.time;
         int s = context_->scale;
         cursor_ = {divide_down(event.xmotion.x_root, s), divide_down(event.xmotion.y_root, s)};
         to = {to.x + cursor_.x - drag_->start.x, to.y + cursor_.y - drag_->start.y};
         break;
     }
     case KeyPress:
+        last_time_ = event.xkey.time;
         // Escape puts it back where it was; other keys wait for the drop.
-        if (XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0) != XK_Escape)
+        if (XLookupKeysym(&event.xkey, 0) != XK_Escape)
             return std::nullopt;
         drag_.reset();
         break;

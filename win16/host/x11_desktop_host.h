@@ -93,7 +93,7 @@ class X11DesktopHost final : public Host, public HostWindows {
     // ... and says whether it moves a window when asked (_NET_WM_MOVERESIZE).
     bool window_manager_moves();
     // A pointer move or key of a drag that this host carries out itself.
-    std::optional<HostEvent> dragged(const XEvent& event);
+    std::optional<HostEvent> dragged(XEvent& event);
     // Windows the window manager has not mapped yet are asked for again:
     // one that starts just before it may miss the first request.
     void map_again();

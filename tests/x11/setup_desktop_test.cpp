@@ -514,15 +514,19 @@ TEST_F(SetupOnTheDesktop, WithoutAWindowManagerACaptionDragMovesIt) {
                               std::to_string(caption.y + step * dy / 4)});
                 std::this_thread::sleep_for(milliseconds(50));
             }
-            if (escape)
+            if (escape) {
+                EXPECT_TRUE(
+                    wait_until([&] { return desktop_.window_rect(w) != start_rect; }, patience))
+                    << "it did not follow the pointer";
                 desktop_.run({"xdotool", "key", "Escape"});
+            }
             desktop_.run({"xdotool", "mouseup", "1"});
         };
 
         // Escape in the middle of a drag puts it back, and does not cancel.
         drag(60, 40, true);
-        std::this_thread::sleep_for(milliseconds(300));
-        EXPECT_EQ(desktop_.window_rect(w), start_rect);
+        EXPECT_TRUE(wait_until([&] { return desktop_.window_rect(w) == start_rect; }, patience))
+            << "at " << to_string(desktop_.window_rect(w));
         ASSERT_FALSE(setup_->process().wait_exit(milliseconds(0)).has_value()) << setup_->report();
 
         drag(100, 80, false);

@@ -26,11 +26,6 @@ SurfaceDevice::SurfaceDevice(Surface& screen, const std::function<void(Surface&)
     screen_.blit(*desktop_, screen_.bounds(), {0, 0});
 }
 
-SurfaceDevice::SurfaceDevice(Surface& screen, uint32_t desktop_colour)
-    : screen_(screen), desktop_colour_(desktop_colour) {
-    screen_.fill(screen_.bounds(), desktop_colour_);
-}
-
 void SurfaceDevice::xor_rect(const Rect& r, uint32_t mask) {
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* row = screen_.row(y);
@@ -81,7 +76,7 @@ void SurfaceDevice::paint_desktop(const Rect& r) {
     if (desktop_)
         screen_.blit(*desktop_, r, {r.left, r.top});
     else
-        screen_.fill(r, desktop_colour_);
+        screen_.fill(r, 0);
 }
 
 } // namespace win16::gdi

@@ -62,7 +62,7 @@ unsigned long ErrorHandler::failures() {
 
 void name_window(Display* display, ::Window window, const char* title) {
     XStoreName(display, window, title);
-    XClassHint hint{const_cast<char*>("zorvane"), const_cast<char*>("Zorvane")};
+    XClassHint hint{const_cast<char*>("zorvane"), const_cast<char*>("Quivera")};
     XSetClassHint(display, window, &hint);
     long pid = static_cast<long>(getpid());
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,

@@ -5,7 +5,7 @@
 namespace win16::wayland {
 
 DamageDevice::DamageDevice(ScreenPages& pages)
-    : pages_(pages), inner_(pages.screen(), 0),
+    : pages_(pages), inner_(pages.screen()),
       damage_(pages.screen().width(), pages.screen().height()) {
     damage_.mark(pages.screen().bounds()); // the desktop's picture, drawn at the start
 }

@@ -12,7 +12,8 @@ namespace win16::wayland {
 
 class DamageDevice final : public gdi::Device {
   public:
-    // The desktop is black: no client can read a Wayland screen.
+    // No desktop behind it: no client can read a Wayland screen, and the
+    // pages start out black.
     explicit DamageDevice(ScreenPages& pages);
 
     Damage& damage() { return damage_; }

@@ -23,6 +23,10 @@ class Surface {
     // least the width. The pixels must outlive the surface.
     Surface(uint32_t* pixels, int width, int height, int pitch);
 
+    // Over pixels that someone else owns: the screen is now there (the same
+    // size and pitch).
+    void move_pixels(uint32_t* pixels) { pixels_ = pixels; }
+
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 

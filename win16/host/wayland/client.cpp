@@ -50,6 +50,11 @@ void Client::flush() {
     wl_display_flush(connection_->display());
 }
 
+void Client::wait_for_compositor() {
+    if (wl_display_dispatch(connection_->display()) < 0)
+        lost();
+}
+
 void Client::fail(const std::string& why) {
     if (failure_.empty())
         failure_ = why.empty() ? "the Wayland host failed" : why;
@@ -63,6 +68,7 @@ void Client::settle() {
 std::optional<HostEvent> Client::wait_event(uint64_t deadline_ms) {
     for (;;) {
         if (!events_.empty()) {
+            before_drawing();
             HostEvent e = std::move(events_.front());
             events_.pop_front();
             return e;
@@ -82,8 +88,10 @@ std::optional<HostEvent> Client::wait_event(uint64_t deadline_ms) {
         if (int sound = audio_ ? audio_->settle() : -1; sound >= 0 && timeout != 0)
             timeout = timeout < 0 ? sound : std::min(timeout, sound);
         pump(timeout);
-        if (events_.empty() && poll_timeout(deadline_ms) == 0)
+        if (events_.empty() && poll_timeout(deadline_ms) == 0) {
+            before_drawing();
             return std::nullopt;
+        }
     }
 }
 

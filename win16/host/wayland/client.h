@@ -44,6 +44,10 @@ class Client : public Host {
     // After every batch of the compositor's events, and when the program
     // presents: views draw what changed.
     virtual void after_events() = 0;
+    // Before the wait returns and the program draws again.
+    virtual void before_drawing() {}
+    // Waits for the compositor's next events, and handles them.
+    void wait_for_compositor();
     // Sends what was asked of the compositor.
     void flush();
     // Ends the program at its next wait, saying why.

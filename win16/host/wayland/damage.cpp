@@ -47,11 +47,14 @@ bool Damage::any_in(const Rect& r) const {
     return false;
 }
 
-std::vector<Rect> Damage::take() {
-    std::vector<Rect> result;
+const std::vector<Rect>& Damage::take() {
+    std::vector<Rect>& result = taken_;
+    std::vector<size_t>& open = open_;
+    std::vector<size_t>& next_open = next_open_;
+    result.clear();
+    open.clear();
     if (!any_)
         return result;
-    std::vector<size_t> open, next_open; // rectangles that may still grow down
     for (int row = 0; row < rows_; ++row) {
         next_open.clear();
         if (dirty_rows_[static_cast<size_t>(row)]) {

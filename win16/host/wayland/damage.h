@@ -26,7 +26,8 @@ class Damage {
     bool any_in(const Rect& r) const; // r is clipped to the area
     // The changed area, and forgets it: each run of changed cells in a cell
     // row is one rectangle, grown down while the rows below repeat it.
-    std::vector<Rect> take();
+    // They stay until the next take, which reuses their storage.
+    const std::vector<Rect>& take();
 
   private:
     int width_;
@@ -36,6 +37,10 @@ class Damage {
     bool any_ = false;
     std::vector<uint8_t> cells_;
     std::vector<uint8_t> dirty_rows_;
+    std::vector<Rect> taken_;
+    // Rectangles that may still grow down, from the row above and this one.
+    std::vector<size_t> open_;
+    std::vector<size_t> next_open_;
 };
 
 } // namespace win16::wayland

@@ -4,28 +4,35 @@
 
 namespace win16::wayland {
 
-DamageDevice::DamageDevice(Surface& screen, const std::function<void(Surface&)>& draw_desktop)
-    : inner_(screen, draw_desktop), damage_(screen.width(), screen.height()) {
-    damage_.mark(screen.bounds()); // the desktop's picture, drawn at the start
+DamageDevice::DamageDevice(ScreenPages& pages)
+    : pages_(pages), inner_(pages.screen()),
+      damage_(pages.screen().width(), pages.screen().height()) {
+    damage_.mark(pages.screen().bounds()); // the desktop's picture, drawn at the start
+}
+
+void DamageDevice::changed(const Rect& r) {
+    damage_.mark(r);
+    pages_.changed(r);
 }
 
 void DamageDevice::fill(const Rect& r, uint32_t colour) {
     inner_.fill(r, colour);
-    damage_.mark(r);
+    changed(r);
 }
 
 void DamageDevice::xor_rect(const Rect& r, uint32_t mask) {
     inner_.xor_rect(r, mask);
-    damage_.mark(r);
+    changed(r);
 }
 
 void DamageDevice::xor_checkered(const Rect& r, int phase, uint32_t mask) {
     inner_.xor_checkered(r, phase, mask);
-    damage_.mark(r);
+    changed(r);
 }
 
 void DamageDevice::draw_line(std::span<const Rect> clip, Point from, Point to, uint32_t colour) {
     inner_.draw_line(clip, from, to, colour);
+    pages_.line(clip, from, to, colour);
     // The line in pieces of a cell's length along its longer axis: each
     // piece's box is at most a cell or two across.
     int dx = to.x - from.x, dy = to.y - from.y;
@@ -49,22 +56,22 @@ void DamageDevice::draw_line(std::span<const Rect> clip, Point from, Point to, u
 
 void DamageDevice::draw_ink(const gdi::InkMask& mask, Point at, const Rect& part, uint32_t colour) {
     inner_.draw_ink(mask, at, part, colour);
-    damage_.mark(Rect{at.x, at.y, at.x + mask.width, at.y + mask.height}.intersect(part));
+    changed(Rect{at.x, at.y, at.x + mask.width, at.y + mask.height}.intersect(part));
 }
 
 void DamageDevice::set_pixel(Point p, uint32_t colour) {
     inner_.set_pixel(p, colour);
-    damage_.mark({p.x, p.y, p.x + 1, p.y + 1});
+    changed({p.x, p.y, p.x + 1, p.y + 1});
 }
 
 void DamageDevice::restore(const gdi::SavedPixels& saved, const Rect& part) {
     inner_.restore(saved, part);
-    damage_.mark(part);
+    changed(part);
 }
 
 void DamageDevice::paint_desktop(const Rect& r) {
     inner_.paint_desktop(r);
-    damage_.mark(r);
+    changed(r);
 }
 
 } // namespace win16::wayland

@@ -1,16 +1,20 @@
-// The software device, with a record of the exact damage of each call (a
-// line's run of small boxes rather than the screen's tiles), for a host
-// that copies and shows no more than changed.
+// The software device on the screen's pages, with a record of the exact
+// damage of each call (a line's run of small boxes rather than the screen's
+// tiles), for a host that shows no more than changed; what it draws goes
+// to the other pages too (see ScreenPages).
 #pragma once
 
 #include "gdi/surface_device.h"
 #include "host/wayland/damage.h"
+#include "host/wayland/screen_pages.h"
 
 namespace win16::wayland {
 
 class DamageDevice final : public gdi::Device {
   public:
-    DamageDevice(Surface& screen, const std::function<void(Surface&)>& draw_desktop);
+    // No desktop behind it: no client can read a Wayland screen, and the
+    // pages start out black.
+    explicit DamageDevice(ScreenPages& pages);
 
     Damage& damage() { return damage_; }
 
@@ -28,6 +32,9 @@ class DamageDevice final : public gdi::Device {
     Surface* surface() override { return inner_.surface(); }
 
   private:
+    void changed(const Rect& r);
+
+    ScreenPages& pages_;
     gdi::SurfaceDevice inner_;
     Damage damage_;
 };

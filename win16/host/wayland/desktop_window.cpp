@@ -1,5 +1,6 @@
 #include "host/wayland/desktop_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace win16::wayland {
@@ -8,8 +9,13 @@ DesktopWindow::DesktopWindow(const Globals& globals, const Rect& rect,
                              const HostWindowAttributes& attributes, const DesktopWindow* owner,
                              wl_seat* seat, uint32_t serial, Events events)
     : rect_(rect), attributes_(attributes),
-      pixels_(std::max(1, rect.width()), std::max(1, rect.height())),
-      view_(globals.compositor, globals.shm, pixels_, pixels_.bounds()) {
+      pixels_(std::max(1, rect.width()), std::max(1, rect.height())), shm_(globals.shm),
+      view_(globals.compositor, pixels_.bounds()),
+      slots_{Slot{nullptr, Damage(pixels_.width(), pixels_.height())},
+             Slot{nullptr, Damage(pixels_.width(), pixels_.height())}} {
+    // Every buffer starts out with nothing of the window.
+    for (Slot& slot : slots_)
+        slot.stale.mark(pixels_.bounds());
     if (attributes.role == HostWindowAttributes::Role::Popup && owner) {
         Point at{rect.left - owner->rect_.left, rect.top - owner->rect_.top};
         popup_ = std::make_unique<XdgPopup>(globals, view_, owner->shell_surface(),
@@ -34,7 +40,35 @@ void DesktopWindow::present(const Surface& pixels, std::span<const Rect> changed
         for (int y = c.top; y < c.bottom; ++y)
             std::memcpy(pixels_.row(y) + c.left, pixels.row(y) + c.left, bytes);
         view_.damage(c);
+        for (Slot& slot : slots_)
+            slot.stale.mark(c);
     }
+}
+
+bool DesktopWindow::draw(std::string& error) {
+    if (!view_.ready())
+        return true;
+    auto free = std::find_if(slots_.begin(), slots_.end(),
+                             [](const Slot& s) { return !s.buffer || !s.buffer->busy(); });
+    if (free == slots_.end())
+        return true; // the next release lets it draw
+    if (!free->buffer) {
+        Rect whole = pixels_.bounds();
+        free->buffer = ShmBuffer::create(shm_, {whole.width(), whole.height()}, {&whole, 1}, error);
+        if (!free->buffer)
+            return false;
+    }
+    ShmBuffer& buffer = *free->buffer;
+    // What changed since the buffer last showed the window: this frame's
+    // and the last one's, mostly the same cells.
+    for (const Rect& r : free->stale.take()) {
+        auto bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(buffer.row(y) + r.left, pixels_.row(y) + r.left, bytes);
+    }
+    view_.commit(buffer.buffer(0));
+    buffer.attached(0);
+    return true;
 }
 
 void DesktopWindow::change(const HostWindowAttributes& attributes, const DesktopWindow* owner) {

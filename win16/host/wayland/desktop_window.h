@@ -3,16 +3,20 @@
 // its owner for a menu or a drop-down list. The program draws its own
 // frame; the window asks the compositor for none. It keeps a copy of the
 // window's pixels, since the compositor asks for a frame when it will show
-// one, not when the program presents.
+// one, not when the program presents, and copies into one of two buffers
+// what changed since that buffer last showed the window.
 #pragma once
 
 #include "gdi/surface.h"
 #include "host/host_windows.h"
 #include "host/wayland/connection.h"
+#include "host/wayland/damage.h"
+#include "host/wayland/shm_buffer.h"
 #include "host/wayland/view.h"
 #include "host/wayland/xdg_popup.h"
 #include "host/wayland/xdg_window.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -38,7 +42,7 @@ class DesktopWindow {
 
     void present(const Surface& pixels, std::span<const Rect> changed);
     // Shows what changed when the compositor will show it.
-    bool draw(std::string& error) { return view_.draw(error); }
+    bool draw(std::string& error);
     // The program moved it: a desktop window stays where the compositor
     // put it, but it is where the program thinks for its popups.
     void moved(const Rect& rect) { rect_ = rect; }
@@ -46,12 +50,18 @@ class DesktopWindow {
     void begin_move(wl_seat* seat, uint32_t serial);
 
   private:
+    struct Slot {
+        std::unique_ptr<ShmBuffer> buffer;
+        Damage stale; // what changed since it last showed the window
+    };
     xdg_surface* shell_surface() const;
 
     Rect rect_;
     HostWindowAttributes attributes_;
     Surface pixels_;
+    wl_shm* shm_;
     View view_;
+    std::array<Slot, 2> slots_;
     std::unique_ptr<XdgWindow> window_;
     std::unique_ptr<XdgPopup> popup_;
 };

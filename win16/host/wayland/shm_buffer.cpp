@@ -1,5 +1,6 @@
 #include "host/wayland/shm_buffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,13 +10,16 @@
 namespace win16::wayland {
 
 const wl_buffer_listener ShmBuffer::listener = {
-    .release = [](void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy_ = false; },
+    .release = [](void* data, wl_buffer*) { static_cast<Part*>(data)->busy = false; },
 };
 
-std::unique_ptr<ShmBuffer> ShmBuffer::create(wl_shm* shm, Size size, std::string& error) {
+std::unique_ptr<ShmBuffer> ShmBuffer::create(wl_shm* shm, Size size, std::span<const Rect> parts,
+                                             std::string& error) {
     std::unique_ptr<ShmBuffer> b(new ShmBuffer);
     b->size_ = size;
-    b->bytes_ = static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4;
+    // A row more than the pixels: the compositor counts a whole row past
+    // the last one of a part that does not start at the left.
+    b->bytes_ = static_cast<size_t>(size.width) * static_cast<size_t>(size.height + 1) * 4;
     int fd = memfd_create("quivera-screen", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0 || ftruncate(fd, static_cast<off_t>(b->bytes_)) != 0) {
         error = std::string("cannot make a buffer for the screen: ") + std::strerror(errno);
@@ -33,17 +37,26 @@ std::unique_ptr<ShmBuffer> ShmBuffer::create(wl_shm* shm, Size size, std::string
     }
     b->pixels_ = static_cast<uint32_t*>(memory);
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(b->bytes_));
-    b->buffer_ = wl_shm_pool_create_buffer(pool, 0, size.width, size.height, size.width * 4,
-                                           WL_SHM_FORMAT_XRGB8888);
+    for (const Rect& r : parts) {
+        auto part = std::make_unique<Part>();
+        int32_t offset = (r.top * size.width + r.left) * 4;
+        part->buffer = wl_shm_pool_create_buffer(pool, offset, r.width(), r.height(),
+                                                 size.width * 4, WL_SHM_FORMAT_XRGB8888);
+        wl_buffer_add_listener(part->buffer, &listener, part.get());
+        b->parts_.push_back(std::move(part));
+    }
     wl_shm_pool_destroy(pool);
     close(fd);
-    wl_buffer_add_listener(b->buffer_, &listener, b.get());
     return b;
 }
 
+bool ShmBuffer::busy() const {
+    return std::any_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->busy; });
+}
+
 ShmBuffer::~ShmBuffer() {
-    if (buffer_)
-        wl_buffer_destroy(buffer_);
+    for (const auto& part : parts_)
+        wl_buffer_destroy(part->buffer);
     if (pixels_)
         munmap(pixels_, bytes_);
 }

@@ -1,10 +1,6 @@
 #include "host/wayland/view.h"
 
-#include "gdi/surface.h"
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
+#include "host/wayland/damage.h"
 
 namespace win16::wayland {
 namespace {
@@ -27,19 +23,21 @@ const wl_callback_listener View::frame_listener = {
         },
 };
 
-View::View(wl_compositor* compositor, wl_shm* shm, const Surface& screen, Rect area)
-    : shm_(shm), screen_(screen), area_(area), surface_(wl_compositor_create_surface(compositor)),
-      slots_{Slot{nullptr, Damage(area.width(), area.height())},
-             Slot{nullptr, Damage(area.width(), area.height())}} {
-    // Every buffer starts out with nothing of the screen.
+View::View(wl_compositor* compositor, Rect area)
+    : area_(area), surface_(wl_compositor_create_surface(compositor)) {
+    // The first frame shows it all.
     damage(area);
+    // Nothing shows through: the compositor need not blend it over what
+    // lies below.
+    wl_region* opaque = wl_compositor_create_region(compositor);
+    wl_region_add(opaque, 0, 0, area.width(), area.height());
+    wl_surface_set_opaque_region(surface_, opaque);
+    wl_region_destroy(opaque);
 }
 
 View::~View() {
     if (frame_)
         wl_callback_destroy(frame_);
-    for (Slot& slot : slots_)
-        slot.buffer.reset();
     wl_surface_destroy(surface_);
 }
 
@@ -47,52 +45,24 @@ void View::damage(const Rect& changed) {
     Rect local = changed.intersect(area_).offset(-area_.left, -area_.top);
     if (local.empty())
         return;
-    for (Slot& slot : slots_)
-        slot.stale.mark(local);
     unsent_.push_back(local);
     if (unsent_.size() > max_unsent_rects)
-        unsent_ = {bounding_box(unsent_)};
+        unsent_.assign(1, bounding_box(unsent_));
 }
 
-bool View::draw(std::string& error) {
-    if (!configured_ || frame_ || unsent_.empty())
-        return true;
-    Slot* free = nullptr;
-    for (Slot& slot : slots_)
-        if (!slot.buffer || !slot.buffer->busy()) {
-            free = &slot;
-            break;
-        }
-    if (!free)
-        return true; // the next release lets it draw
-    if (!free->buffer) {
-        free->buffer = ShmBuffer::create(shm_, {area_.width(), area_.height()}, error);
-        if (!free->buffer)
-            return false;
-    }
-    ShmBuffer& buffer = *free->buffer;
-    // What changed since the buffer last showed the screen: this frame's
-    // and the last one's, mostly the same cells.
-    for (const Rect& r : free->stale.take()) {
-        auto bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
-        for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(buffer.row(y) + r.left, screen_.row(y + area_.top) + r.left + area_.left,
-                        bytes);
-    }
-    wl_surface_attach(surface_, buffer.buffer(), 0, 0);
+void View::commit(wl_buffer* buffer) {
+    wl_surface_attach(surface_, buffer, 0, 0);
     // Buffer and surface coordinates are one: the buffer's scale is 1.
     bool buffer_damage = wl_surface_get_version(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
     auto send = buffer_damage ? wl_surface_damage_buffer : wl_surface_damage;
     if (unsent_.size() > max_damage_rects)
-        unsent_ = {bounding_box(unsent_)};
+        unsent_.assign(1, bounding_box(unsent_));
     for (const Rect& r : unsent_)
         send(surface_, r.left, r.top, r.width(), r.height());
     unsent_.clear();
     frame_ = wl_surface_frame(surface_);
     wl_callback_add_listener(frame_, &frame_listener, this);
     wl_surface_commit(surface_);
-    buffer.attached();
-    return true;
 }
 
 } // namespace win16::wayland

@@ -1,32 +1,23 @@
 // A surface of the compositor's that shows a part of the program's screen.
-// It draws only when the compositor has asked for a frame (nothing is drawn
-// that would not be shown), copies into a buffer only what changed since
-// that buffer last showed the screen, and tells the compositor only what
-// changed. Its role (a window of the desktop's, fullscreen or not; a lock
-// surface) belongs to whoever made it, who calls configured() once the
-// compositor has said how to show it.
+// It shows a frame only when the compositor has asked for one (nothing is
+// drawn that would not be shown), and tells the compositor only what
+// changed. Whoever made it gives it the buffer to show. Its role (a window
+// of the desktop's, fullscreen or not; a lock surface) belongs to whoever
+// made it, who calls configured() once the compositor has said how to show
+// it.
 #pragma once
 
 #include "gdi/geometry.h"
-#include "host/wayland/damage.h"
-#include "host/wayland/shm_buffer.h"
 
 #include <wayland-client.h>
 
-#include <array>
-#include <memory>
-#include <string>
 #include <vector>
-
-namespace win16 {
-class Surface;
-}
 
 namespace win16::wayland {
 
 class View {
   public:
-    View(wl_compositor* compositor, wl_shm* shm, const Surface& screen, Rect area);
+    View(wl_compositor* compositor, Rect area);
     ~View();
     View(const View&) = delete;
     View& operator=(const View&) = delete;
@@ -37,25 +28,18 @@ class View {
     void configured() { configured_ = true; }
     // Part of the screen (screen coordinates) changed.
     void damage(const Rect& changed);
-    // Shows what changed, when the compositor will show a frame and a
-    // buffer is free; else it waits for them. False, with the reason in
-    // error, when no buffer can be had.
-    bool draw(std::string& error);
+    // Something changed that the compositor will show when given a frame.
+    bool ready() const { return configured_ && !frame_ && !unsent_.empty(); }
+    // Shows buffer, the view's area as it is now, telling what changed.
+    void commit(wl_buffer* buffer);
 
   private:
-    struct Slot {
-        std::unique_ptr<ShmBuffer> buffer;
-        Damage stale; // what changed since it last showed the screen
-    };
     static const wl_callback_listener frame_listener;
 
-    wl_shm* shm_;
-    const Surface& screen_;
     Rect area_;
     wl_surface* surface_;
     wl_callback* frame_ = nullptr;
     bool configured_ = false;
-    std::array<Slot, 2> slots_;
     std::vector<Rect> unsent_; // what the compositor has not been told of
 };
 

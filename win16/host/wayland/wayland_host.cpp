@@ -10,9 +10,7 @@ std::unique_ptr<WaylandHost> WaylandHost::create(std::string& error) {
     std::unique_ptr<WaylandHost> host(new WaylandHost);
     if (!host->connect(error) || !host->open_views(error))
         return nullptr;
-    // No client may read a Wayland screen: the saver draws over black.
-    host->device_ = std::make_unique<DamageDevice>(
-        *host->screen_, [](Surface& picture) { picture.fill(picture.bounds(), 0); });
+    host->device_ = std::make_unique<DamageDevice>(*host->pages_);
     if (!host->start(
             host->size_, [h = host.get()](wl_surface* s) { return h->target_of(s); }, error))
         return nullptr;
@@ -35,25 +33,27 @@ bool WaylandHost::open_views(std::string& error) {
     // The screen holds every output where the compositor lays it out.
     Rect all = bounding_box(areas);
     size_ = {std::min(all.width(), max_screen_side), std::min(all.height(), max_screen_side)};
-    screen_ = std::make_unique<Surface>(size_.width, size_.height);
     auto close = [this] {
         HostEvent e;
         e.kind = HostEvent::Kind::CloseRequest;
         e.x = seat_ ? seat_->cursor().x : 0, e.y = seat_ ? seat_->cursor().y : 0;
         events_.push_back(e);
     };
+    std::vector<Rect> shown;
     for (size_t i = 0; i < outputs.size(); ++i) {
         Rect area =
             areas[i].offset(-all.left, -all.top).intersect({0, 0, size_.width, size_.height});
         if (area.empty())
             continue;
-        views_.push_back(std::make_unique<View>(g.compositor, g.shm, *screen_, area));
+        shown.push_back(area);
+        views_.push_back(std::make_unique<View>(g.compositor, area));
         windows_.push_back(std::make_unique<XdgWindow>(
             g, *views_.back(), WindowOptions{"Quivera", outputs[i], nullptr}, close));
         if (dialog_area_.empty())
             dialog_area_ = area; // dialogs land on the first output
     }
-    return true;
+    pages_ = ScreenPages::create(g.shm, size_, std::move(shown), error);
+    return pages_ != nullptr;
 }
 
 WaylandHost::~WaylandHost() {
@@ -73,21 +73,35 @@ void WaylandHost::present(std::span<const Rect> changed) {
     // changed outside the device's calls counts whole.
     Damage& damage = device_->damage();
     for (const Rect& r : changed)
-        if (!damage.any_in(r))
+        if (!damage.any_in(r)) {
             damage.mark(r);
-    std::vector<Rect> fine = damage.take();
-    for (const auto& view : views_)
-        for (const Rect& r : fine)
+            pages_->changed(r);
+        }
+    for (const Rect& r : damage.take())
+        for (const auto& view : views_)
             view->damage(r);
     after_events();
     flush();
 }
 
 void WaylandHost::after_events() {
-    for (const auto& view : views_) {
+    for (size_t i = 0; i < views_.size(); ++i)
+        if (views_[i]->ready())
+            if (wl_buffer* buffer = pages_->show(i))
+                views_[i]->commit(buffer);
+}
+
+void WaylandHost::before_drawing() {
+    // The program draws on in a page that is not being shown.
+    while (!pages_->drawable()) {
         std::string error;
-        if (!view->draw(error))
+        if (pages_->turn(error))
+            return;
+        if (!error.empty()) {
             fail(error);
+            return;
+        }
+        wait_for_compositor();
     }
 }
 

@@ -85,10 +85,11 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
     bool readable = false;
     for (;;) {
         // A poll takes what Xlib holds already, and reads only when the
-        // connection has something; a wait first reads without waiting,
-        // for events that came in with replies and that no poll would see.
+        // connection has something; a wait first sends what was drawn and
+        // reads without waiting, in one call, for events that came in with
+        // replies and that no poll would see.
         int timeout = poll_timeout(deadline_ms);
-        int queued = readable || timeout != 0 ? QueuedAfterReading : QueuedAlready;
+        int queued = readable || timeout != 0 ? QueuedAfterFlush : QueuedAlready;
         while (XEventsQueued(display, queued)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -97,9 +98,10 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
         }
         if (std::optional<int> s = signals_.received())
             end(128 + *s); // as a shell tells a program ended by a signal
-        // Sends what was drawn, then waits once: until the deadline, or
-        // until a sound has played out and its device is to be closed.
-        XFlush(display);
+        // Waits once, all drawn sent: until the deadline, or until a sound
+        // has played out and its device is to be closed.
+        if (queued == QueuedAlready)
+            XFlush(display);
         if (int sound = audio_ ? audio_->settle() : -1; sound >= 0 && timeout != 0)
             timeout = timeout < 0 ? sound : std::min(timeout, sound);
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};

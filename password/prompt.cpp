@@ -12,6 +12,12 @@
 
 BOOL NoticeShowing;
 BOOL NoticeEnding;
+static BOOL WrongEntryWaiting;
+
+// A wrong entry costs time: the notice, and with it the next attempt,
+// comes only after this delay, while the lines go on moving.
+#define IDT_WRONG_ENTRY 1
+#define WRONG_ENTRY_DELAY 2000
 
 #define KEY_LIST_SIZE 256
 
@@ -119,6 +125,11 @@ static BOOL IsRightPassword(LPSTR lpszTyped) {
     return fRight;
 }
 
+static void EndWrongEntry(HWND hDlg) {
+    ShowWrongPasswordNotice(hDlg);
+    EndDialog(hDlg, 0);
+}
+
 static BOOL OnPromptOk(HWND hDlg) {
     char szTyped[PASSWORD_BUFFER];
     BOOL fRight;
@@ -131,9 +142,21 @@ static BOOL OnPromptOk(HWND hDlg) {
         EndDialog(hDlg, 1);
         return TRUE;
     }
-    ShowWrongPasswordNotice(hDlg);
-    EndDialog(hDlg, 0);
+    // Without a timer there is no delay to wait out; the entry is still wrong.
+    if (SetTimer(hDlg, IDT_WRONG_ENTRY, WRONG_ENTRY_DELAY, NULL))
+        WrongEntryWaiting = TRUE;
+    else
+        EndWrongEntry(hDlg);
     return FALSE;
+}
+
+static BOOL OnPromptTimer(HWND hDlg, WPARAM wParam) {
+    if (wParam != IDT_WRONG_ENTRY || !WrongEntryWaiting)
+        return FALSE;
+    KillTimer(hDlg, IDT_WRONG_ENTRY);
+    WrongEntryWaiting = FALSE;
+    EndWrongEntry(hDlg);
+    return TRUE;
 }
 
 INT_PTR CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -147,7 +170,12 @@ INT_PTR CALLBACK DLGGETPASSWORD(HWND hDlg, UINT message, WPARAM wParam, LPARAM l
 
     case WM_INITDIALOG: return OnPromptInit(hDlg);
 
+    case WM_TIMER: return OnPromptTimer(hDlg, wParam);
+
     case WM_COMMAND:
+        // Neither OK nor Cancel cuts the delay of a wrong entry short.
+        if (WrongEntryWaiting)
+            return FALSE;
         if (GET_WM_COMMAND_ID(wParam, lParam) == IDOK)
             return OnPromptOk(hDlg);
         if (GET_WM_COMMAND_ID(wParam, lParam) == IDCANCEL)

@@ -14,6 +14,15 @@ HHOOK PreviousHelpHook;
 
 static const char SaverClassName[] = "WindowsScreenSaverClass";
 
+// A saver that cannot cover the screen says why and fails: to a screen
+// locker that started it, an ending saver means "unlocked".
+#define START_FAILED_EXIT 2
+static const char NoClassText[] =
+    "Quivera: the screen saver cannot start: its window class could not be registered.\r\n";
+static const char NoWindowText[] =
+    "Quivera: the screen saver cannot start: its window could not be created.\r\n";
+static LPCSTR StartFailureText;
+
 typedef BOOL (*REGISTERPENAPP)(WORD wFlags, BOOL fRegister);
 
 typedef enum tagSAVERMODE { ModeRun, ModeSetupOwned, ModeSetup } SAVERMODE;
@@ -55,14 +64,18 @@ BOOL CreateSaverWindow(HINSTANCE hInstance, HINSTANCE hPrevInstance, INT nCmdSho
     wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
     wc.lpszMenuName = NULL;
     wc.lpszClassName = SaverClassName;
-    if (!RegisterClass(&wc))
+    if (!RegisterClass(&wc)) {
+        StartFailureText = NoClassText;
         return FALSE;
+    }
 
     // The width is asked first.
     cxScreen = GetSystemMetrics(SM_CXSCREEN);
     cyScreen = GetSystemMetrics(SM_CYSCREEN);
     SaverWindow = CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
                                  cxScreen, cyScreen, 0, 0, hInstance, NULL);
+    if (!SaverWindow)
+        StartFailureText = NoWindowText;
     return SaverWindow != 0;
 }
 
@@ -85,8 +98,13 @@ INT RunSetupDialog(HINSTANCE hInstance, BOOL fWithOwner) {
 static INT RunSaver(HINSTANCE hInstance, HINSTANCE hPrevInstance, INT nCmdShow, LPSTR lpCmdLine) {
     MSG msg;
 
-    if (!CreateSaverWindow(hInstance, hPrevInstance, nCmdShow, lpCmdLine))
-        return 0;
+    if (!CreateSaverWindow(hInstance, hPrevInstance, nCmdShow, lpCmdLine)) {
+        // Refused because another saver runs, which covers the screen.
+        if (!StartFailureText)
+            return 0;
+        OutputDebugString(StartFailureText);
+        return START_FAILED_EXIT;
+    }
     while (GetMessage(&msg, 0, 0, 0)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);

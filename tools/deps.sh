@@ -12,7 +12,7 @@ packages=(
   binutils-mingw-w64-x86-64 # windres, for the resource script
   g++-mingw-w64-x86-64 # the Windows screen saver (make windows)
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
-  libx11-dev libxrandr-dev libxext-dev
+  libx11-dev libxrandr-dev libxext-dev libxfixes-dev
   libwayland-dev wayland-protocols libxkbcommon-dev # the Wayland host; wayland-scanner
   dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: every build's flags and make package
   lintian   # what the package test asks of make package's packages
@@ -22,6 +22,10 @@ packages=(
   # xscreensaver daemon and xsecurelock, and xlogo (x11-apps) as another
   # client beside the saver
   xvfb openbox wmctrl x11-utils xdotool xscreensaver xsecurelock x11-apps
+  # another client that attacks the saver's window (python3-xlib), under
+  # openbox and the tiling i3, and a screen that grows while it runs: a
+  # resizable Xephyr, resized by xrandr
+  python3-xlib i3-wm xserver-xephyr x11-xserver-utils
   # testing on a Wayland desktop: sway's headless backend, its background,
   # screenshots (grim) and keys (wtype); the keymaps the keyboard tests load
   sway swaybg grim wtype xkb-data

@@ -44,8 +44,8 @@ const std::string kProtectedIni =
     "[ScreenSaver]\nPassword=SECREQ\n[ScreenSaver.Quivera]\nPWProtected=1\n"; // "secret"
 
 // An empty entry, then the right password.
-const std::string kEmptyThenRight = "wait 100\nkey a\nwait 50\nkey Return\nwait 50\nkey Return\n"
-                                    "wait 50\nkey b\nwait 50\ntype secret\nkey Return\nwait 100\n";
+const std::string kEmptyThenRight = "wait 100\nkey a\nwait 50\nkey Return\nwait 2050\nkey Return\n"
+                                    "wait 50\nkey b\nwait 50\ntype secret\nkey Return\nwait 2100\n";
 
 // What the stored password's reads found: the number of characters each
 // read, in order ("1" is the "=" that says the key was not found).
@@ -227,10 +227,10 @@ TEST_F(PlainUserFiles, FileUnreadableOrGoneAfterTheStartKeepsTheSaverLocked) {
         {"moved away and back", moved, back, 0},
     };
     // The right password twice, then an empty entry.
-    const std::string script = "wait 20000\nkey a\nwait 50\ntype secret\nkey Return\nwait 50\n"
+    const std::string script = "wait 20000\nkey a\nwait 50\ntype secret\nkey Return\nwait 2050\n"
                                "key Return\nwait 20000\nkey b\nwait 50\ntype secret\n"
-                               "key Return\nwait 50\nkey Return\nwait 50\nkey c\nwait 50\n"
-                               "key Return\nwait 50\nkey Return\nwait 100\n";
+                               "key Return\nwait 2050\nkey Return\nwait 50\nkey c\nwait 50\n"
+                               "key Return\nwait 2050\nkey Return\nwait 100\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         make_windir(kProtectedIni);
@@ -261,6 +261,55 @@ TEST_F(PlainUserFiles, FileUnreadableOrGoneAfterTheStartKeepsTheSaverLocked) {
         if (c.exit_code == 0) {
             EXPECT_EQ(reads.back(), "6");
         }
+    }
+}
+
+// A file that holds the password and that others may read (a copy made by
+// hand, an old file) is made owner-only by the first run that reads or
+// writes it, even one that changes nothing; a file without the password
+// keeps its permissions.
+TEST_F(PlainUserFiles, AFileHoldingThePasswordIsMadeOwnerOnlyWhenFound) {
+    // What setup's OK writes, so that it changes nothing.
+    const std::string settings = "[ScreenSaver.Quivera]\nLine1=15\nLine2=15\nLine3=15\n"
+                                 "Colour1=255 255 255\nColour2=255 255 255\nColour3=255 255 255\n"
+                                 "Sound=0\nClearScreen=0\n";
+    const std::string password = "[ScreenSaver]\nPassword=SECREQ\n";
+    const struct {
+        const char* name;
+        std::string ini;
+        std::vector<std::string> args;
+        std::string script;
+        unsigned mode_after;
+    } cases[] = {
+        {"read by a running saver", kProtectedIni, {"/s"}, "wait 100\n", 0600},
+        {"read by a setup that is cancelled",
+         kProtectedIni,
+         {"/c"},
+         "wait 200\n" + key("Escape"),
+         0600},
+        {"written by a setup that changes nothing",
+         password + settings + "PWProtected=1\n",
+         {"/c"},
+         "wait 200\n" + key("Return"),
+         0600},
+        {"without the password",
+         settings + "PWProtected=0\n",
+         {"/c"},
+         "wait 200\n" + key("Return"),
+         0644},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_windir(c.ini);
+        const std::string ini = windir_.file("control.ini");
+        ASSERT_EQ(chmod(ini.c_str(), 0644), 0);
+        RunResult run = run_zorvane(options(c.args, c.script));
+        EXPECT_NE(run.exit_code, 2) << run.err;
+        struct stat info {};
+        ASSERT_EQ(stat(ini.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode_after);
+        EXPECT_EQ(info.st_uid, static_cast<uid_t>(user_->uid));
+        EXPECT_EQ(windir_.read("control.ini"), c.ini) << "nothing in it changes";
     }
 }
 

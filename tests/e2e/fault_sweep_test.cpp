@@ -35,8 +35,8 @@ const std::string kProtectedIni =
 
 // Every way in but the password, then the password: a key, an empty entry,
 // a wrong one, a click and Cancel, and last "secret".
-const std::string kRunScript = "wait 100\nkey a\nwait 50\nkey Return\nwait 50\nkey Return\n"
-                               "wait 50\nkey b\nwait 50\ntype wrong\nkey Return\nwait 50\n"
+const std::string kRunScript = "wait 100\nkey a\nwait 50\nkey Return\nwait 2050\nkey Return\n"
+                               "wait 50\nkey b\nwait 50\ntype wrong\nkey Return\nwait 2050\n"
                                "key Return\nwait 50\nclick\nwait 50\nkey Escape\nwait 50\n"
                                "key c\nwait 50\ntype secret\nkey Return\nwait 100\n";
 
@@ -103,23 +103,27 @@ RunResult run_failing(RunOptions options, const std::string& fault) {
 
 // The saver may close only after the entry "secret" (the only one of six
 // characters) was read: WM_CLOSE posted to it comes after that. A saver
-// whose window could not be made never ran, and ends with 0 as it must.
+// whose window could not be made never ran: it says so and fails with 2,
+// which a locker does not take for an unlock. None of these runs is
+// refused as a second saver, so none ends with 0 without a window.
 std::string check_run(const RunResult& run) {
     if (run.exit_code == kStillRunning)
+        return "";
+    bool saver_made = std::any_of(run.trace.begin(), run.trace.end(), [](const std::string& line) {
+        return starts_with(line, "CreateWindowEx(") && !line.ends_with(") = 0");
+    });
+    if (run.exit_code == 2 && !saver_made && run.err.find("cannot start") != std::string::npos)
         return "";
     if (run.exit_code != 0)
         return "exit " + std::to_string(run.exit_code) + ": " + run.err;
     bool right_typed = false;
-    bool saver_made = false;
     for (const std::string& line : run.trace) {
-        if (starts_with(line, "CreateWindowEx(") && !line.ends_with(") = 0"))
-            saver_made = true;
         if (starts_with(line, "GetDlgItemText(") && line.ends_with(", 107, \"***\", 21) = 6"))
             right_typed = true;
         if (line == "PostMessage(2, 16, 0, 0) = 1")
             return right_typed ? "" : "closed before the password was typed";
     }
-    return saver_made ? "exit 0 with no close" : "";
+    return saver_made ? "exit 0 with no close" : "exit 0 without a saver window";
 }
 
 TEST(FaultSweep, ProtectedSaverNeverClosesWithoutThePassword) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -143,9 +144,11 @@ class BackgroundSaver {
 TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
     TempWindowsDir runtime;
     TempWindowsDir windir;
-    BackgroundSaver first(runtime.path(), windir.path());
-    ASSERT_TRUE(first.wait_until_up());
+    auto first = std::make_unique<BackgroundSaver>(runtime.path(), windir.path());
+    ASSERT_TRUE(first->wait_until_up());
 
+    // A headless host's screen is its session's: the second run shares the
+    // first one's runtime folder.
     const std::map<std::string, std::string> shared{{"XDG_RUNTIME_DIR", runtime.path()}};
     RunResult second = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
     EXPECT_EQ(second.exit_code, 0) << second.err;
@@ -160,30 +163,57 @@ TEST(RunMode, SecondRunWhileOneRunsEndsAtOnceWithoutWindowButSetupStillOpens) {
     EXPECT_EQ(setup.exit_code, 1) << setup.err;
     EXPECT_EQ(count_calls(setup, "DialogBox(1, 2003, "), 1);
 
+    // A saver in another session, with the same Windows directory, is not refused.
+    RunResult elsewhere = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path());
+    EXPECT_EQ(elsewhere.exit_code, 0) << elsewhere.err;
+    EXPECT_EQ(count_calls(elsewhere, "CreateWindowEx(", ") = 0"), 0);
+    EXPECT_EQ(count_calls(elsewhere, "CreateWindowEx("), 1);
+
     // Only a first run that held its lock all along makes the checks mean anything.
-    EXPECT_TRUE(first.running());
+    EXPECT_TRUE(first->running());
+
+    // Killed, it leaves no lock behind: the next run starts.
+    first.reset();
+    RunResult next = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(), shared);
+    EXPECT_EQ(next.exit_code, 0) << next.err;
+    EXPECT_EQ(count_calls(next, "CreateWindowEx("), 1);
+    for (const std::string& dir : {runtime.path(), windir.path()})
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find("run.lock"), std::string::npos)
+                << entry.path();
 }
 
 // The saver window's class or the window itself cannot be made: no loop
-// runs, the exit code is 0, and the clean-up after the mode takes place.
-TEST(RunMode, NoClassOrNoWindowEndsRunModeWithZero) {
+// runs, the start fails with 2 and says why (to a locker, a saver that
+// ends has unlocked), protected or not, and the clean-up after the mode
+// takes place.
+TEST(RunMode, NoClassOrNoWindowFailsTheStartWithTwoAndSaysWhy) {
     const struct {
         const char* fault;
         int windows_asked;
-    } cases[] = {{"RegisterClass", 0}, {"CreateWindowEx", 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fault);
-        RunResult run =
-            run_script({"/s"}, "wait 100\nkey a\nwait 100\n", {}, {{"WIN16_FAIL", c.fault}});
-        EXPECT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_EQ(count_calls(run, "RegisterClass("), 1);
-        EXPECT_EQ(count_calls(run, "RegisterClass(", ") = 0"), 1 - c.windows_asked);
-        EXPECT_EQ(count_calls(run, "CreateWindowEx("), c.windows_asked);
-        EXPECT_EQ(count_calls(run, "CreateWindowEx(", ") = 0"), c.windows_asked);
-        EXPECT_EQ(count_calls(run, "SetTimer("), 0);
-        EXPECT_EQ(count_calls(run, "GetMessage("), 0);
-        EXPECT_EQ(count_calls(run, "UnhookWindowsHook("), 1);
-    }
+        const char* why;
+    } cases[] = {{"RegisterClass", 0, "its window class could not be registered"},
+                 {"CreateWindowEx", 1, "its window could not be created"}};
+    for (const auto& c : cases)
+        for (const char* ini : {"", "[ScreenSaver.Quivera]\nPWProtected=1\n"}) {
+            SCOPED_TRACE(std::string(c.fault) + " " + ini);
+            TempWindowsDir windir;
+            windir.write("control.ini", ini);
+            RunResult run = run_script({"/s"}, "wait 100\nkey a\nwait 100\n", windir.path(),
+                                       {{"WIN16_FAIL", c.fault}});
+            EXPECT_EQ(run.exit_code, 2) << run.err;
+            EXPECT_NE(run.err.find(std::string("Quivera: the screen saver cannot start: ") + c.why +
+                                   ".\n"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_EQ(count_calls(run, "RegisterClass("), 1);
+            EXPECT_EQ(count_calls(run, "RegisterClass(", ") = 0"), 1 - c.windows_asked);
+            EXPECT_EQ(count_calls(run, "CreateWindowEx("), c.windows_asked);
+            EXPECT_EQ(count_calls(run, "CreateWindowEx(", ") = 0"), c.windows_asked);
+            EXPECT_EQ(count_calls(run, "SetTimer("), 0);
+            EXPECT_EQ(count_calls(run, "GetMessage("), 0);
+            EXPECT_EQ(count_calls(run, "UnhookWindowsHook("), 1);
+        }
 
     // Only the program's own calls fail: the setup dialog and its controls,
     // which the layer makes, still come.

@@ -79,7 +79,7 @@ TEST(RunPassword, RightPasswordInAnyCaseClosesTheSaver) {
 
 TEST(RunPassword, WrongPasswordShowsTheNoticeAndTheNextInputAsksAgainWithAnEmptyField) {
     const std::string wrong = std::string(kOpenPrompt) +
-                              "type wrong\nkey Return\nwait 50\n"
+                              "type wrong\nkey Return\nwait 2050\n"
                               "key Return\nwait 200\n"; // OK on the notice
     RunResult runs_on = run_protected(wrong);
     EXPECT_EQ(runs_on.exit_code, kStillRunning) << runs_on.err;
@@ -99,6 +99,37 @@ TEST(RunPassword, WrongPasswordShowsTheNoticeAndTheNextInputAsksAgainWithAnEmpty
     EXPECT_EQ(again.exit_code, 0) << again.err;
     EXPECT_EQ(results_of(again, "GetDlgItemText("), (std::vector<std::string>{"5", "6"}));
     EXPECT_EQ(results_of(again, "DialogBox(1, 2001, 2, "), (std::vector<std::string>{"0", "1"}));
+}
+
+// A wrong entry costs two seconds: the notice, and with it the next
+// attempt, comes only then, OK and Cancel meanwhile do nothing, and the
+// lines go on moving.
+TEST(RunPassword, AWrongEntryShowsTheNoticeOnlyAfterTwoSeconds) {
+    const struct {
+        const char* after_entry;
+        bool noticed;
+    } cases[] = {
+        {"wait 1800\n", false},
+        {"wait 500\nkey Escape\nwait 500\nkey Return\nwait 500\nclick\nwait 300\n", false},
+        {"wait 2100\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after_entry);
+        RunResult run = run_protected(std::string(kOpenPrompt) + "type wrong\nkey Return\n" +
+                                      c.after_entry + "key Return\nwait 100\n");
+        EXPECT_EQ(run.exit_code, kStillRunning) << run.err;
+        EXPECT_EQ(count_calls(run, "MakeProcInstance(DLGINVALIDPASSWORD"), c.noticed ? 1 : 0);
+        EXPECT_EQ(results_of(run, "DialogBox(1, 2001, 2, "),
+                  c.noticed ? std::vector<std::string>{"0"} : std::vector<std::string>{});
+        EXPECT_EQ(count_calls(run, "GetDlgItemText("), 1) << "a second entry was taken";
+        // About 80 ticks of three lines drawn and erased while it waits.
+        auto entered = std::find_if(run.trace.begin(), run.trace.end(), [](auto& line) {
+            return starts_with(line, "GetDlgItemText(");
+        });
+        EXPECT_GT(std::count_if(entered, run.trace.end(),
+                                [](auto& line) { return starts_with(line, "LineTo("); }),
+                  6 * 70);
+    }
 }
 
 TEST(RunPassword, CancelKeepsTheSaverAndTheNextInputAsksAgain) {
@@ -135,7 +166,7 @@ TEST(RunPassword, CancelKeepsTheSaverAndTheNextInputAsksAgain) {
 TEST(RunPassword, PromptAndNoticeLeaveTheScreenAsTheyFoundIt) {
     for (const char* clear : {"ClearScreen=0\n", "ClearScreen=1\n"})
         for (const char* answer :
-             {"key Escape\n", "type wrong\nkey Return\nwait 50\nkey Return\n"}) {
+             {"key Escape\n", "type wrong\nkey Return\nwait 2050\nkey Return\n"}) {
             SCOPED_TRACE(std::string(clear) + answer);
             TempWindowsDir windir;
             windir.write("control.ini", secret_ini() + "Line1=0\nLine2=0\nLine3=0\n" + clear);
@@ -165,8 +196,8 @@ TEST(RunPassword, WithoutStoredPasswordOnlyAnEmptyEntryCloses) {
     const Case cases[] = {
         {"", "", 0},
         {"Password=\n", "", 0},
-        {"", "type x\nkey Return\nwait 50\nkey Return\n", kStillRunning},
-        {"Password=\n", "type x\nkey Return\nwait 50\nkey Return\n", kStillRunning},
+        {"", "type x\nkey Return\nwait 2050\nkey Return\n", kStillRunning},
+        {"Password=\n", "type x\nkey Return\nwait 2050\nkey Return\n", kStillRunning},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.password_line) + "|" + c.entry);
@@ -192,7 +223,7 @@ TEST(RunPassword, FieldTakesTwentyCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         RunResult run = run_protected(
-            std::string(kOpenPrompt) + c.entry + "key Return\nwait 50\nkey Return\nwait 100\n",
+            std::string(kOpenPrompt) + c.entry + "key Return\nwait 2050\nkey Return\nwait 100\n",
             protected_ini((std::string("Password=") + kTwentyStored + "\n").c_str()));
         EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
         EXPECT_EQ(results_of(run, "GetDlgItemText("), std::vector<std::string>{c.length});
@@ -437,7 +468,7 @@ TEST(RunPassword, PromptThatCannotBeMadeKeepsTheSaver) {
 
 TEST(RunPassword, NoticeThatCannotBeMadeStillEndsThePrompt) {
     // MakeProcInstance#3 is the notice's.
-    RunResult run = run_protected(std::string(kOpenPrompt) + "type wrong\nkey Return\nwait 100\n",
+    RunResult run = run_protected(std::string(kOpenPrompt) + "type wrong\nkey Return\nwait 2100\n",
                                   secret_ini(), {{"WIN16_FAIL", "MakeProcInstance#3"}});
     EXPECT_EQ(run.exit_code, kStillRunning) << run.err;
     EXPECT_EQ(count_calls(run, "DialogBox(1, 2002, "), 0);
@@ -453,7 +484,7 @@ std::string upper(std::string text) {
 // A right and a wrong password typed, the stored one read.
 RunResult run_with_secrets() {
     return run_protected(std::string(kOpenPrompt) +
-                         "type hunter\nkey Return\nwait 50\nkey Return\nwait 100\n"
+                         "type hunter\nkey Return\nwait 2050\nkey Return\nwait 100\n"
                          "key b\nwait 50\ntype secret\nkey Return\nwait 100\n");
 }
 

@@ -145,7 +145,7 @@ TEST(ScreenRestore, AWindowThatClosesLeavesTheScreenAsItFoundIt) {
          still_saver + "ClearScreen=0\n",
          {},
          "",
-         key("a") + pause + type("wrong") + key("Return"),
+         key("a") + pause + type("wrong") + key("Return") + "wait 2000\n", // the notice's delay
          key("Return")},
     };
     const struct { int width, height; } screens[] = {{640, 480}, {800, 600}};

@@ -45,7 +45,7 @@ const std::string kTypeHunter = "key h\nkey u\nkey n\nkey t\nkey e\nkey r\n";
 // Two prompts: "hunter" refused, then "hunter" typed and cancelled; then
 // 20 s of ticks, far more trace than the pipe holds.
 const std::string kTwoPrompts = "wait 100\nkey a\nwait 50\n" + kTypeHunter +
-                                "key Return\nwait 50\nkey Return\nwait 100\nkey b\nwait 50\n" +
+                                "key Return\nwait 2050\nkey Return\nwait 100\nkey b\nwait 50\n" +
                                 kTypeHunter + "key Escape\nwait 20000\n";
 
 // How often each text stands in the memory the process can read; nothing

@@ -29,6 +29,8 @@ class QueueHost final : public win16::SoftwareHost {
 
     void queue(const win16::HostEvent& event) { events_.push_back(event); }
     void set_now(uint64_t now) { now_ = std::max(now_, now); }
+    // A screen of several monitors, where area is the pointer's.
+    void set_dialog_area(const win16::Rect& area) { dialog_area_ = area; }
 
     win16::Size screen_size() const override { return inner_.screen_size(); }
     win16::Surface& screen() override { return inner_.screen(); }
@@ -52,12 +54,16 @@ class QueueHost final : public win16::SoftwareHost {
     void draw_desktop(win16::Surface& screen) override { inner_.draw_desktop(screen); }
     win16::AudioOutput* audio() override { return nullptr; }
     void set_fullscreen(bool) override {}
+    win16::Rect dialog_area() const override {
+        return dialog_area_.empty() ? inner_.dialog_area() : dialog_area_;
+    }
 
   private:
     win16::HeadlessHost inner_;
     std::deque<win16::HostEvent> events_;
     win16::Point cursor_;
     uint64_t now_ = 0;
+    win16::Rect dialog_area_;
 };
 
 constexpr uint32_t white = 0xFFFFFF, black = 0x000000, face = 0xC0C0C0, shadow = 0x808080,

@@ -207,7 +207,7 @@ std::string XDesktop::start(const DesktopOptions& options) {
         if (std::string error = split_monitors(options.monitors); !error.empty())
             return error;
     if (options.window_manager)
-        return start_window_manager();
+        return start_window_manager(options.i3);
     return {};
 }
 
@@ -222,10 +222,19 @@ std::string XDesktop::start_server(const DesktopOptions& options) {
             return "pipe failed";
         // -noreset: the server keeps its monitors and root window when the
         // last client goes.
-        server_ = std::make_unique<ChildProcess>(
-            ChildSpec{.argv = {"Xvfb", ":" + std::to_string(n), "-displayfd", "3", "-screen", "0",
-                               screen, "-nolisten", "tcp", "-noreset"},
-                      .fd3 = fds[1]});
+        ChildSpec spec{.argv = {"Xvfb", ":" + std::to_string(n), "-displayfd", "3", "-screen", "0",
+                                screen, "-nolisten", "tcp", "-noreset"},
+                       .fd3 = fds[1]};
+        if (!options.nested_in.empty()) {
+            spec.argv = {
+                "Xephyr",      ":" + std::to_string(n),
+                "-displayfd",  "3",
+                "-screen",     std::to_string(options.width) + "x" + std::to_string(options.height),
+                "-resizeable", "-nolisten",
+                "tcp",         "-noreset"};
+            spec.env["DISPLAY"] = options.nested_in;
+        }
+        server_ = std::make_unique<ChildProcess>(spec);
         close(fds[1]);
         std::string number = read_display_number(fds[0]);
         close(fds[0]);
@@ -237,7 +246,7 @@ std::string XDesktop::start_server(const DesktopOptions& options) {
         std::string why = server_->error().empty() ? server_->err() : server_->error();
         server_.reset();
         if (!display_in_use(n))
-            return "Xvfb did not start on :" + std::to_string(n) + ": " + why;
+            return spec.argv[0] + " did not start on :" + std::to_string(n) + ": " + why;
     }
     return "no free display between :" + std::to_string(first_display) +
            " and :" + std::to_string(last_display);
@@ -278,21 +287,28 @@ std::string XDesktop::split_monitors(int count) {
     return {};
 }
 
-std::string XDesktop::launch_window_manager() {
-    wm_home_ = std::make_unique<TempDir>("quivera-openbox");
-    ChildSpec spec = on_display({.argv = {"openbox"}, .unset = {"SESSION_MANAGER"}});
-    const std::string config = "/etc/xdg/openbox/rc.xml";
+std::string XDesktop::launch_window_manager(bool i3) {
+    const std::string wm = i3 ? "i3" : "openbox";
+    wm_home_ = std::make_unique<TempDir>("quivera-" + wm);
+    ChildSpec spec = on_display({.argv = {wm}, .unset = {"SESSION_MANAGER"}});
     std::error_code ignored;
-    if (std::filesystem::exists(config, ignored))
+    if (i3) {
+        // A configuration of its own, so that it asks nothing, with no bar.
+        wm_home_->write("i3.conf", "font pango:monospace 8\n", 0644);
+        spec.argv.insert(spec.argv.end(), {"-c", wm_home_->file("i3.conf")});
+    } else if (const std::string config = "/etc/xdg/openbox/rc.xml";
+               std::filesystem::exists(config, ignored)) {
         spec.argv.insert(spec.argv.end(), {"--config-file", config});
+    }
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         spec.env[name] = wm_home_->path();
     window_manager_ = std::make_unique<ChildProcess>(spec);
     return window_manager_->error();
 }
 
-std::string XDesktop::start_window_manager() {
-    if (std::string error = launch_window_manager(); !error.empty())
+std::string XDesktop::start_window_manager(bool i3) {
+    const std::string wm = i3 ? "i3" : "openbox";
+    if (std::string error = launch_window_manager(i3); !error.empty())
         return error;
     Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
     bool up = wait_until(
@@ -302,14 +318,14 @@ std::string XDesktop::start_window_manager() {
         },
         wm_limit);
     if (!window_manager_->running())
-        return "openbox ended: " + window_manager_->err();
+        return wm + " ended: " + window_manager_->err();
     if (!up)
-        return "openbox did not announce itself (_NET_SUPPORTING_WM_CHECK) within " +
+        return wm + " did not announce itself (_NET_SUPPORTING_WM_CHECK) within " +
                std::to_string(wm_limit.count()) + " ms";
     // It announces itself before its main loop runs; windows mapped until
     // then stay unmanaged. Once it answers a request, it is there.
     if (!window_manager_round_trip())
-        return "openbox does not answer _NET_REQUEST_FRAME_EXTENTS";
+        return wm + " does not answer _NET_REQUEST_FRAME_EXTENTS";
     return {};
 }
 
@@ -318,7 +334,11 @@ Window XDesktop::root() const {
 }
 
 XRect XDesktop::screen() const {
-    return {0, 0, DisplayWidth(x_, DefaultScreen(x_)), DisplayHeight(x_, DefaultScreen(x_))};
+    ::Window root_back = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(x_, root(), &root_back, &x, &y, &width, &height, &border, &depth);
+    return {0, 0, static_cast<int>(width), static_cast<int>(height)};
 }
 
 std::vector<XRect> XDesktop::monitors() const {

@@ -67,8 +67,12 @@ struct DesktopOptions {
     int width = 1024;
     int height = 768;
     int monitors = 1;                    // side by side, made with RandR
-    bool window_manager = true;          // openbox
+    bool window_manager = true;          // openbox, or i3 (below)
     unsigned long background = 0x336699; // of the root window
+    bool i3 = false;                     // the tiling i3 as the window manager, in place of openbox
+    // A display to nest in: the server is then a resizable Xephyr in a
+    // window there, whose screen xrandr can make larger or smaller.
+    std::string nested_in{};
 };
 
 // Asks w to close as a window manager does (WM_DELETE_WINDOW), and waits
@@ -104,14 +108,14 @@ class XDesktop {
 
     // Starts the server and the window manager; "" or why it failed.
     std::string start(const DesktopOptions& options = {});
-    // Starts openbox on a desktop started without it and returns at once,
-    // as a session starts its programs; "" or why it could not be started.
-    std::string launch_window_manager();
+    // Starts openbox (or i3) on a desktop started without it and returns at
+    // once, as a session starts its programs; "" or why it could not be started.
+    std::string launch_window_manager(bool i3 = false);
 
     const std::string& display() const { return display_; }
     Display* x() const { return x_; }
     Window root() const;
-    XRect screen() const;
+    XRect screen() const;                // the root's size as the server has it now
     std::vector<XRect> monitors() const; // as RandR reports them
 
     // A child to start with DISPLAY naming this desktop.
@@ -153,7 +157,7 @@ class XDesktop {
   private:
     std::string start_server(const DesktopOptions& options);
     std::string split_monitors(int count);
-    std::string start_window_manager();
+    std::string start_window_manager(bool i3);
 
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> window_manager_;

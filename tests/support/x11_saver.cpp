@@ -110,7 +110,7 @@ SaverRun::SaverRun(const XDesktop& desktop, const SaverSettings& settings,
     spec.unset = {"WIN16_HOST",  "WIN16_SCREEN", "WIN16_SCRIPT",       "WIN16_CLOCK",
                   "WIN16_TRACE", "WIN16_FAIL",   "XSCREENSAVER_WINDOW"};
     spec.env["WIN16_WINDIR"] = windir_.path();
-    spec.env["XDG_RUNTIME_DIR"] = windir_.path(); // a run lock of its own
+    spec.env["XDG_RUNTIME_DIR"] = windir_.path();
     suppress_library_leaks(spec, windir_);
     for (const auto& [name, value] : env)
         spec.env[name] = value;

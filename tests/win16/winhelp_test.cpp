@@ -246,6 +246,17 @@ TEST_F(WinHelpTest, OpensTheIndexOfAFileInTheWindowsDirectory) {
     EXPECT_EQ(rc.bottom - rc.top, 336);
 }
 
+TEST_F(WinHelpTest, OpensOnTheMonitorOfTheDialogs) {
+    // Two monitors side by side, the pointer on the right one.
+    host_.set_dialog_area({320, 0, 640, 480});
+    HWND hwnd = open("ZORVANE.HLP", HELP_INDEX, 0).handle();
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    EXPECT_EQ(rc.right, 640);
+    EXPECT_EQ(rc.right - rc.left, 192);
+    EXPECT_EQ(rc.bottom - rc.top, 336);
+}
+
 TEST_F(WinHelpTest, OpensAFileBesideTheProgram) {
     std::string name = "winhelp-beside-" + std::to_string(getpid()) + ".hlp";
     FileBesideProgram beside(name, shipped("control.hlp"));

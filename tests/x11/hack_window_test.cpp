@@ -47,15 +47,15 @@ class HackOnX : public testing::Test {
         ASSERT_EQ(desktop_.start(), "");
     }
 
-    Window make_preview() {
+    Window make_preview(const XRect& where = preview) {
         Display* x = desktop_.x();
         XSetWindowAttributes a{};
         a.override_redirect = True; // where it is put, without the window manager
         a.background_pixel = preview_colour;
-        Window w = XCreateWindow(x, desktop_.root(), preview.x, preview.y,
-                                 static_cast<unsigned>(preview.width),
-                                 static_cast<unsigned>(preview.height), 0, CopyFromParent,
-                                 InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+        Window w =
+            XCreateWindow(x, desktop_.root(), where.x, where.y, static_cast<unsigned>(where.width),
+                          static_cast<unsigned>(where.height), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
         XMapWindow(x, w);
         XSync(x, False);
         EXPECT_TRUE(wait_until([&] { return desktop_.viewable(w); }, milliseconds(5000)));
@@ -139,6 +139,45 @@ INSTANTIATE_TEST_SUITE_P(ByIdentifier, GivenWindow,
                          [](const testing::TestParamInfo<HackCase>& hack) {
                              return std::string(hack.param.name);
                          });
+
+// The window it was given grows (a preview enlarged): the lines bounce in
+// the whole of it, so they reach its new part.
+TEST_F(HackOnX, AResizedWindowIsDrawnToItsNewSize) {
+    Window target = make_preview();
+    SaverRun hack(desktop_, {}, {"--window-id", id_text(target, true)});
+    expect_first_lines_in(hack, preview);
+    if (HasFatalFailure())
+        return;
+    const XRect grown{preview.x, preview.y, 2 * preview.width, 2 * preview.height};
+    XResizeWindow(desktop_.x(), target, static_cast<unsigned>(grown.width),
+                  static_cast<unsigned>(grown.height));
+    desktop_.sync();
+    for (const XRect& part : {XRect{preview.right(), preview.y, preview.width, grown.height},
+                              XRect{preview.x, preview.bottom(), grown.width, preview.height}})
+        EXPECT_TRUE(wait_until([&] { return line_pixels(desktop_.image(part)) > 0; },
+                               milliseconds(15000), milliseconds(100)))
+            << "no line in the new part " << to_string(part) << "; " << hack.report();
+    Pixels now = desktop_.image();
+    int outside = now.count(is_line_colour) - now.count(is_line_colour, grown);
+    EXPECT_EQ(outside, 0) << "lines drawn outside " << to_string(grown);
+    expect_prompt_end_on_sigterm(hack);
+}
+
+// A daemon runs a hack in each monitor's window at once: a hack covers
+// nothing, so none is refused as a second saver.
+TEST_F(HackOnX, TwoHacksOnOneDisplayBothDraw) {
+    const XRect second{500, 400, 320, 200};
+    Window first_window = make_preview();
+    Window second_window = make_preview(second);
+    SaverRun first(desktop_, {}, {"--window-id", id_text(first_window, true)});
+    SaverRun other(desktop_, {}, {"--window-id", id_text(second_window, true)});
+    expect_first_lines_in(first, preview);
+    expect_first_lines_in(other, second);
+    EXPECT_TRUE(first.process().running()) << first.report();
+    EXPECT_TRUE(other.process().running()) << other.report();
+    expect_prompt_end_on_sigterm(first);
+    expect_prompt_end_on_sigterm(other);
+}
 
 TEST_F(HackOnX, RootDrawsInTheRootWindow) {
     Pixels before = desktop_.image();

@@ -55,7 +55,7 @@ TEST_F(RunModeOnX, OneOverrideRedirectWindowCoversEveryMonitorAndHoldsTheGrabs) 
         EXPECT_TRUE(window.rect.contains(monitor)) << "monitor " << to_string(monitor);
     EXPECT_EQ(desktop_.window_name(window.id), "Quivera");
     EXPECT_EQ(desktop_.window_class(window.id),
-              (std::pair<std::string, std::string>{"zorvane", "Zorvane"}));
+              (std::pair<std::string, std::string>{"zorvane", "Quivera"}));
     EXPECT_TRUE(saver.on_top());
 
     // It draws on every monitor: the lines bounce off the root's edges.

@@ -212,6 +212,11 @@ TEST_F(SetupOnTheDesktop, IsAnXWindowOfItsOwnWithTheHeadlessPixelsAndNoImitation
     EXPECT_EQ(output_of(desktop_, {"xdotool", "search", "--class", "Quivera"}), found);
     EXPECT_EQ(desktop_.window_class(w),
               (std::pair<std::string, std::string>{"zorvane", "Quivera"}));
+    // The desktop entry names that class, so that a desktop shows the window as the entry's.
+    std::string entry = read_file(std::string(ZORVANE_SOURCE_DIR) + "/res/zorvane.desktop");
+    EXPECT_NE(entry.find("\nStartupWMClass=" + desktop_.window_class(w).second + "\n"),
+              std::string::npos)
+        << entry;
     EXPECT_EQ(output_of(desktop_, {"xdotool", "getwindowname", std::to_string(w)}),
               "Quivera Setup\n");
     Display* x = desktop_.x();
@@ -298,6 +303,29 @@ TEST_F(SetupOnTheDesktop, OpensCentredOnTheMonitorThatHoldsThePointer) {
         << to_string(rect) << " on " << to_string(second);
     EXPECT_LE(std::abs(rect.y + rect.height / 2 - (second.y + second.height / 2)), 1)
         << to_string(rect) << " on " << to_string(second);
+}
+
+TEST_F(SetupOnTheDesktop, HelpOpensBesideTheDialogOnItsMonitor) {
+    start({.width = 3200, .height = 900, .monitors = 2});
+    if (IsSkipped())
+        return;
+    std::vector<XRect> monitors = desktop_.monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    const XRect& second = monitors[0].x > monitors[1].x ? monitors[0] : monitors[1];
+    desktop_.warp_pointer(second.x + 100, second.y + 100);
+    Window setup = open_setup();
+    ASSERT_NE(setup, 0u);
+    ASSERT_TRUE(wait_active(setup));
+    desktop_.run({"xdotool", "key", "F1"});
+    Window help = desktop_.wait_for_client("Quivera Help", patience);
+    ASSERT_NE(help, 0u) << setup_->report();
+    ASSERT_TRUE(wait_active(help));
+    XRect help_rect = desktop_.window_rect(help);
+    XRect setup_rect = desktop_.window_rect(setup);
+    EXPECT_TRUE(second.contains(help_rect)) << to_string(help_rect) << " on " << to_string(second);
+    EXPECT_FALSE(help_rect.intersects(setup_rect))
+        << to_string(help_rect) << " over " << to_string(setup_rect);
+    EXPECT_GE(help_rect.width, second.width / 3) << to_string(help_rect);
 }
 
 TEST_F(SetupOnTheDesktop, FollowsTheWindowManagersMovesAndClicksStillLand) {
@@ -464,6 +492,68 @@ TEST_F(SetupOnTheDesktop, WithoutAWindowManagerItShowsAndTakesTheKeys) {
     desktop_.run({"xdotool", "key", "alt+p", "Return"});
     ASSERT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
     EXPECT_NE(settings().find("PWProtected=1"), std::string::npos) << settings();
+}
+
+TEST_F(SetupOnTheDesktop, WithoutAWindowManagerACaptionDragMovesIt) {
+    start({.window_manager = false});
+    if (IsSkipped())
+        return;
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Window w = open_setup({{"QUIVERA_SCALE", std::to_string(scale)}});
+        ASSERT_NE(w, 0u);
+        XRect start_rect = desktop_.window_rect(w);
+        auto drag = [&](int dx, int dy, bool escape) {
+            XRect r = desktop_.window_rect(w);
+            Point caption{r.x + r.width / 2, r.y + 8 * scale};
+            desktop_.run({"xdotool", "mousemove", std::to_string(caption.x),
+                          std::to_string(caption.y), "mousedown", "1"});
+            std::this_thread::sleep_for(milliseconds(200));
+            for (int step = 1; step <= 4; ++step) {
+                desktop_.run({"xdotool", "mousemove", std::to_string(caption.x + step * dx / 4),
+                              std::to_string(caption.y + step * dy / 4)});
+                std::this_thread::sleep_for(milliseconds(50));
+            }
+            if (escape) {
+                EXPECT_TRUE(
+                    wait_until([&] { return desktop_.window_rect(w) != start_rect; }, patience))
+                    << "it did not follow the pointer";
+                desktop_.run({"xdotool", "key", "Escape"});
+            }
+            desktop_.run({"xdotool", "mouseup", "1"});
+        };
+
+        // Escape in the middle of a drag puts it back, and does not cancel.
+        drag(60, 40, true);
+        EXPECT_TRUE(wait_until([&] { return desktop_.window_rect(w) == start_rect; }, patience))
+            << "at " << to_string(desktop_.window_rect(w));
+        ASSERT_FALSE(setup_->process().wait_exit(milliseconds(0)).has_value()) << setup_->report();
+
+        drag(100, 80, false);
+        XRect moved = start_rect;
+        moved.x += 100, moved.y += 80;
+        EXPECT_TRUE(wait_until([&] { return desktop_.window_rect(w) == moved; }, patience))
+            << "after the drag at " << to_string(desktop_.window_rect(w));
+        // All of it drawn where it went, and the desktop back where it was.
+        std::string difference;
+        EXPECT_TRUE(wait_until(
+            [&] {
+                difference = differs_from_headless(desktop_.image(moved), scale);
+                return difference.empty();
+            },
+            patience, milliseconds(50)))
+            << difference;
+        XRect left_bare{start_rect.x, start_rect.y, 100, start_rect.height};
+        EXPECT_EQ(desktop_.image(left_bare).count([](uint32_t rgb) { return rgb != background; }),
+                  0);
+
+        // The window system follows: a click on Sound where it now is checks it.
+        Point sound = in_setup(sound_du_x, sound_du_y);
+        click(moved.x + sound.x * scale + scale / 2, moved.y + sound.y * scale + scale / 2);
+        desktop_.run({"xdotool", "key", "Return"});
+        ASSERT_EQ(setup_->process().wait_exit(patience), 1) << setup_->report();
+        EXPECT_NE(settings().find("Sound=1"), std::string::npos) << settings();
+    }
 }
 
 TEST_F(SetupOnTheDesktop, ShowsWhenStartedJustAfterTheWindowManager) {

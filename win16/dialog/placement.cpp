@@ -38,6 +38,10 @@ Rect clamp_into(const Rect& r, const Rect& area) {
 
 } // namespace
 
+Rect dialog_area() {
+    return dialog_area(screen_rect());
+}
+
 Rect place_in_area(const Rect& r, const Rect& area, const Rect& screen) {
     if (inside(r, area))
         return r;

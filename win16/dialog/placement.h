@@ -11,6 +11,10 @@
 
 namespace win16::dialog {
 
+// The part of the screen where dialogs land: the monitor that held the
+// pointer at the start, the whole screen where there is one.
+Rect dialog_area();
+
 // r moved into area, which lies on screen; r as it is where it fits.
 Rect place_in_area(const Rect& r, const Rect& area, const Rect& screen);
 

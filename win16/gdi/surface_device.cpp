@@ -21,9 +21,9 @@ class SavedSurface final : public SavedPixels {
 } // namespace
 
 SurfaceDevice::SurfaceDevice(Surface& screen, const std::function<void(Surface&)>& draw_desktop)
-    : screen_(screen), desktop_(screen.width(), screen.height()) {
-    draw_desktop(desktop_);
-    screen_.blit(desktop_, screen_.bounds(), {0, 0});
+    : screen_(screen), desktop_(std::make_unique<Surface>(screen.width(), screen.height())) {
+    draw_desktop(*desktop_);
+    screen_.blit(*desktop_, screen_.bounds(), {0, 0});
 }
 
 void SurfaceDevice::xor_rect(const Rect& r, uint32_t mask) {
@@ -73,7 +73,10 @@ void SurfaceDevice::restore(const SavedPixels& saved, const Rect& part) {
 }
 
 void SurfaceDevice::paint_desktop(const Rect& r) {
-    screen_.blit(desktop_, r, {r.left, r.top});
+    if (desktop_)
+        screen_.blit(*desktop_, r, {r.left, r.top});
+    else
+        screen_.fill(r, 0);
 }
 
 } // namespace win16::gdi

@@ -1,5 +1,5 @@
 // The software device: GDI draws into a Surface of the host's, and the
-// desktop's picture is kept beside it.
+// desktop's picture, where there is one, is kept beside it.
 #pragma once
 
 #include "gdi/device.h"
@@ -15,6 +15,9 @@ class SurfaceDevice final : public Device {
     // draw_desktop paints the desktop's picture once, on a surface of the
     // screen's size; the screen starts out showing it.
     SurfaceDevice(Surface& screen, const std::function<void(Surface&)>& draw_desktop);
+    // A surface with no desktop behind it (a window's own): what the desktop
+    // would show is black.
+    explicit SurfaceDevice(Surface& screen) : screen_(screen) {}
 
     Rect bounds() const override { return screen_.bounds(); }
     void fill(const Rect& r, uint32_t colour) override { screen_.fill(r, colour); }
@@ -33,7 +36,7 @@ class SurfaceDevice final : public Device {
 
   private:
     Surface& screen_;
-    Surface desktop_;
+    std::unique_ptr<Surface> desktop_; // null where there is no desktop
 };
 
 } // namespace win16::gdi

@@ -28,7 +28,7 @@ bool WindowDevice::fit(const Rect& place) {
         return false;
     device_.reset();
     surface_ = std::make_unique<Surface>(std::max(1, place.width()), std::max(1, place.height()));
-    device_ = std::make_unique<SurfaceDevice>(*surface_, [](Surface&) {});
+    device_ = std::make_unique<SurfaceDevice>(*surface_);
     surface_->dirty().mark(surface_->bounds());
     return true;
 }

@@ -1,10 +1,12 @@
 #include "help/help_window_registry.h"
 
+#include "dialog/placement.h"
 #include "text/ansi.h"
-#include "window/metrics.h"
+#include "window/desktop_windows.h"
 #include "window/procs.h"
 #include "window/state.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -119,15 +121,31 @@ bool ensure_class() {
     return RegisterClass(&wc) != 0;
 }
 
-// Three fifths of the screen wide, seven tenths high, at its right edge:
-// the program's dialogs open at the left, so both stay in sight.
+// Seven tenths of the monitor that the dialogs open on high, centred, and
+// three fifths of it wide at its right edge: on a shared screen the
+// program's dialogs open at the left, so both stay in sight. On a desktop
+// they open centred, so there it goes beside the active window, on the side
+// with more room and no wider than that room, where that room is a third of
+// the monitor or more.
 Rect initial_rect() {
-    int screen_width = window::metric(SM_CXSCREEN);
-    int screen_height = window::metric(SM_CYSCREEN);
-    int width = screen_width * 3 / 5;
-    int height = screen_height * 7 / 10;
-    int top = (screen_height - height) / 2;
-    return {screen_width - width, top, screen_width, top + height};
+    Rect area = dialog::dialog_area();
+    int width = area.width() * 3 / 5;
+    int height = area.height() * 7 / 10;
+    int top = area.top + (area.height() - height) / 2;
+    Rect at{area.right - width, top, area.right, top + height};
+    const window::Window* active =
+        window::on_desktop() ? window::state().tree.find(window::state().focus.active) : nullptr;
+    if (!active)
+        return at;
+    int left_room = active->window_rect.left - area.left;
+    int right_room = area.right - active->window_rect.right;
+    int room = std::max(left_room, right_room);
+    if (room < area.width() / 3)
+        return at;
+    width = std::min(width, room);
+    if (right_room >= left_room)
+        return {area.right - width, top, area.right, top + height};
+    return {area.left, top, area.left + width, top + height};
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The one interface between the layer and the outside world.
 //
 // What the layer may rely on:
-// - screen_size() is fixed for the life of the host.
+// - screen_size() may change while wait_event runs (the X screen or the
+//   window given to draw in was resized): wait_event then reports a
+//   ScreenResized event, whose area is the whole new screen; device()
+//   already has the new bounds, its new parts showing the desktop's picture.
 // - device() is where windows draw: the screen. present() is called with the
 //   rectangles of its surface that changed (none for a device without one);
 //   the host shows at least those, and may read the surface only during the
@@ -57,7 +60,8 @@ struct HostEvent {
         FocusLost,    // the host's window lost the keyboard focus to another program
         FocusGained,  // ... and got it back
         Exposed,      // area: the part of the screen whose pixels were lost
-        Moved         // x, y: where the window's top-left went (see HostWindows)
+        Moved,        // x, y: where the window's top-left went (see HostWindows)
+        ScreenResized // area: the whole screen, of a new size
     };
     enum Button { Left = 0, Right = 1, Middle = 2 };
     enum Modifier { Shift = 1, Ctrl = 2, Alt = 4 };

@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -169,6 +170,8 @@ void X11DesktopHost::close(HostWindowId id) {
     if (it != windows_.end() && it->second.window->popup())
         XUngrabPointer(display(), CurrentTime);
     windows_.erase(id);
+    if (drag_ && drag_->id == id)
+        drag_.reset();
     if (focused_ == id)
         focused_ = 0;
     if (activate_on_map_ == id)
@@ -235,6 +238,26 @@ void X11DesktopHost::ask_to_activate(const DesktopWindow& window) {
     XFlush(display());
 }
 
+bool X11DesktopHost::window_manager_moves() {
+    if (!window_manager_runs())
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool listed = false;
+    ErrorTrap trap(display());
+    if (XGetWindowProperty(display(), context_->root, atoms_->supported, 0, LONG_MAX / 4, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        listed = std::find(atoms, atoms + count, atoms_->move_resize) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return listed && !trap.failed();
+}
+
 void X11DesktopHost::begin_move(HostWindowId id) {
     auto it = windows_.find(id);
     if (it == windows_.end())
@@ -244,16 +267,26 @@ void X11DesktopHost::begin_move(HostWindowId id) {
     unsigned buttons = 0;
     XQueryPointer(display(), it->second.window->window(), &root_back, &child, &root_x, &root_y, &x,
                   &y, &buttons);
+    const int s = context_->scale;
     HostEvent up;
     up.kind = HostEvent::Kind::ButtonUp;
     up.window = id;
     up.button = HostEvent::Left;
-    up.x = divide_down(x, context_->scale);
-    up.y = divide_down(y, context_->scale);
+    up.x = divide_down(x, s);
+    up.y = divide_down(y, s);
+    if (!(buttons & Button1Mask)) {
+        pending_.push_back(up); // let go already: there is no drag to hand over
+        return;
+    }
+    if (!window_manager_moves()) {
+        // Nobody else moves windows: the press's own grab brings the
+        // pointer's moves here, and the window follows them.
+        drag_ =
+            Drag{id, {divide_down(root_x, s), divide_down(root_y, s)}, it->second.window->rect()};
+        return;
+    }
     // The window manager takes the press that is still held, and its release.
     pending_.push_back(up);
-    if (!(buttons & Button1Mask))
-        return; // let go already: there is no drag to hand over
     XUngrabPointer(display(), last_time_);
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -268,6 +301,42 @@ void X11DesktopHost::begin_move(HostWindowId id) {
     XSendEvent(display(), context_->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
                &e);
     XFlush(display());
+}
+
+std::optional<HostEvent> X11DesktopHost::dragged(XEvent& event) {
+    auto it = windows_.find(drag_->id);
+    if (it == windows_.end()) {
+        drag_.reset();
+        return std::nullopt;
+    }
+    DesktopWindow& window = *it->second.window;
+    Point to{drag_->origin.left, drag_->origin.top};
+    switch (event.type) {
+    case MotionNotify: {
+        last_time_ = event.xmotion.time;
+        int s = context_->scale;
+        cursor_ = {divide_down(event.xmotion.x_root, s), divide_down(event.xmotion.y_root, s)};
+        to = {to.x + cursor_.x - drag_->start.x, to.y + cursor_.y - drag_->start.y};
+        break;
+    }
+    case KeyPress:
+        last_time_ = event.xkey.time;
+        // Escape puts it back where it was; other keys wait for the drop.
+        if (XLookupKeysym(&event.xkey, 0) != XK_Escape)
+            return std::nullopt;
+        drag_.reset();
+        break;
+    default: return std::nullopt;
+    }
+    if (to.x == window.rect().left && to.y == window.rect().top)
+        return std::nullopt;
+    window.place(window.rect().offset(to.x - window.rect().left, to.y - window.rect().top));
+    HostEvent e;
+    e.kind = HostEvent::Kind::Moved;
+    e.window = it->first;
+    e.x = to.x;
+    e.y = to.y;
+    return e;
 }
 
 void X11DesktopHost::set_cursor_pos(Point p) {
@@ -356,6 +425,10 @@ std::optional<HostEvent> X11DesktopHost::translate(XEvent& event) {
     if (!shown)
         return std::nullopt;
     DesktopWindow& window = *shown->window;
+    if (drag_ && (event.type == MotionNotify || event.type == KeyPress))
+        return dragged(event);
+    if (drag_ && event.type == ButtonRelease && event.xbutton.button == Button1)
+        drag_.reset(); // dropped where it is
     switch (event.type) {
     case KeyPress:
     case KeyRelease: last_time_ = event.xkey.time; return key_event(event.xkey, id);

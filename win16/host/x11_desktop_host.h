@@ -67,6 +67,15 @@ class X11DesktopHost final : public Host, public HostWindows {
   private:
     X11DesktopHost() = default;
 
+    // A caption drag where no window manager moves windows: the window
+    // follows the pointer from start (program coordinates) while the left
+    // button is held, from where it was, origin.
+    struct Drag {
+        HostWindowId id;
+        Point start;
+        Rect origin;
+    };
+
     struct Shown {
         std::unique_ptr<DesktopWindow> window;
         uint64_t map_again_ms = 0; // when to ask for the map again, until it is mapped
@@ -81,6 +90,10 @@ class X11DesktopHost final : public Host, public HostWindows {
     void ask_to_activate(const DesktopWindow& window);
     // A window manager announces itself on the root (it may start after us).
     bool window_manager_runs();
+    // ... and says whether it moves a window when asked (_NET_WM_MOVERESIZE).
+    bool window_manager_moves();
+    // A pointer move or key of a drag that this host carries out itself.
+    std::optional<HostEvent> dragged(XEvent& event);
     // Windows the window manager has not mapped yet are asked for again:
     // one that starts just before it may miss the first request.
     void map_again();
@@ -102,6 +115,7 @@ class X11DesktopHost final : public Host, public HostWindows {
     HostWindowId focused_ = 0;         // the window that has the X focus
     HostWindowId activate_on_map_ = 0; // asked to be active before it was mapped
     bool focus_left_ = false;          // a FocusOut not yet followed by a FocusIn
+    std::optional<Drag> drag_;
     std::map<HostWindowId, Shown> windows_;
     std::deque<HostEvent> pending_;
     std::set<unsigned> keys_down_;

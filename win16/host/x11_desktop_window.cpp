@@ -43,11 +43,12 @@ DesktopAtoms::DesktopAtoms(Display* display) {
                            "_MOTIF_WM_HINTS",
                            "_NET_WM_MOVERESIZE",
                            "_NET_ACTIVE_WINDOW",
-                           "_NET_SUPPORTING_WM_CHECK"};
+                           "_NET_SUPPORTING_WM_CHECK",
+                           "_NET_SUPPORTED"};
     Atom* atoms[] = {&protocols,     &delete_window, &ping,        &name,        &utf8,
                      &pid,           &icon,          &type,        &type_dialog, &type_normal,
                      &type_popup,    &state,         &state_modal, &motif_hints, &move_resize,
-                     &active_window, &wm_check};
+                     &active_window, &wm_check,      &supported};
     static_assert(std::size(names) == std::size(atoms));
     constexpr int count = static_cast<int>(std::size(names));
     Atom got[count];

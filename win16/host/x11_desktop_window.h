@@ -22,7 +22,8 @@ struct DesktopAtoms {
     explicit DesktopAtoms(Display* display);
 
     Atom protocols, delete_window, ping, name, utf8, pid, icon, type, type_dialog, type_normal,
-        type_popup, state, state_modal, motif_hints, move_resize, active_window, wm_check;
+        type_popup, state, state_modal, motif_hints, move_resize, active_window, wm_check,
+        supported;
 };
 
 // What every window of one host shares.

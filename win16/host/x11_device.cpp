@@ -77,9 +77,31 @@ std::optional<std::pair<Point, Point>> within_range(Point from, Point to) {
 X11Device::X11Device(Display* display, ::Window target, int depth, PixelFormat format, Size size,
                      Pixmap desktop)
     : display_(display), target_(target), depth_(depth), format_(format), size_(size),
-      desktop_(desktop), xor_gc_(make_gc(GXxor)), copy_gc_(make_gc(GXcopy)) {
+      desktop_(desktop), desktop_rect_(bounds()), xor_gc_(make_gc(GXxor)),
+      copy_gc_(make_gc(GXcopy)) {
     if (desktop_ != None)
         paint_desktop(bounds());
+}
+
+void X11Device::set_target(::Window target) {
+    target_ = target;
+    paint_desktop(bounds());
+}
+
+void X11Device::resize(Size size) {
+    Rect before = bounds();
+    size_ = size;
+    // The new strips at the right and at the bottom: black where the
+    // picture, as large as the screen at the start, holds nothing.
+    for (const Rect& strip : {Rect{before.right, 0, size.width, size.height},
+                              Rect{0, before.bottom, before.right, size.height}}) {
+        Rect part = strip.intersect(bounds());
+        if (part.empty())
+            continue;
+        fill(part, 0);
+        if (Rect shown = part.intersect(desktop_rect_); desktop_ != None && !shown.empty())
+            paint_desktop(shown);
+    }
 }
 
 X11Device::~X11Device() {

@@ -46,6 +46,13 @@ class X11Device final : public gdi::Device {
 
     void flush() override { XFlush(display_); }
 
+    // Draws into another window from now on (the screen's was replaced),
+    // painted first as paint_desktop paints.
+    void set_target(::Window target);
+    // The screen has another size: a larger one shows the desktop's picture
+    // in its new parts, black beyond the picture.
+    void resize(Size size);
+
   private:
     struct PenGc {
         uint32_t colour = 0;
@@ -65,6 +72,7 @@ class X11Device final : public gdi::Device {
     PixelFormat format_;
     Size size_;
     Pixmap desktop_;
+    Rect desktop_rect_;           // what the picture holds
     std::vector<PenGc> line_gcs_; // clipped to a region
     std::vector<PenGc> fill_gcs_; // unclipped: their rectangles come clipped
     GC xor_gc_;

@@ -1,6 +1,8 @@
 #include "host/x11_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <bit>
 
@@ -56,6 +58,15 @@ ErrorHandler::~ErrorHandler() {
 
 unsigned long ErrorHandler::failures() {
     return failure_count;
+}
+
+void name_window(Display* display, ::Window window, const char* title) {
+    XStoreName(display, window, title);
+    XClassHint hint{const_cast<char*>("zorvane"), const_cast<char*>("Quivera")};
+    XSetClassHint(display, window, &hint);
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
 std::optional<PixelFormat> PixelFormat::of(const Visual* visual) {

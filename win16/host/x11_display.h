@@ -48,6 +48,9 @@ class ErrorHandler {
     int (*previous_)(Display*, XErrorEvent*);
 };
 
+// The title, class and process id that tell other clients whose window it is.
+void name_window(Display* display, ::Window window, const char* title);
+
 // 0x00RRGGBB to and from the pixels of a TrueColor visual.
 class PixelFormat {
   public:

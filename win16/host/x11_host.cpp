@@ -66,6 +66,10 @@ X11Host::~X11Host() {
     audio_.reset();
     device_.reset();
     window_.reset();
+    // What failed on the way out (a window another client destroyed) is
+    // answered while failures are only counted.
+    if (display_)
+        XSync(display_.get(), False);
 }
 
 void X11Host::end(int status) {
@@ -85,25 +89,31 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
     bool readable = false;
     for (;;) {
         // A poll takes what Xlib holds already, and reads only when the
-        // connection has something; a wait first sends what was drawn and
-        // reads without waiting, in one call, for events that came in with
-        // replies and that no poll would see.
+        // connection has something; a wait first reads without waiting,
+        // for events that came in with replies and that no poll would see.
         int timeout = poll_timeout(deadline_ms);
-        int queued = readable || timeout != 0 ? QueuedAfterFlush : QueuedAlready;
+        int queued = readable || timeout != 0 ? QueuedAfterReading : QueuedAlready;
         while (XEventsQueued(display, queued)) {
             XEvent event;
             XNextEvent(display, &event);
             if (std::optional<HostEvent> e = translate(event))
                 return e;
         }
+        window_->check();
+        if (std::optional<HostEvent> e = screen_changed())
+            return e;
+        // The check's round trips may have brought events in.
+        if (XEventsQueued(display, QueuedAlready) > 0)
+            continue;
         if (std::optional<int> s = signals_.received())
             end(128 + *s); // as a shell tells a program ended by a signal
-        // Waits once, all drawn sent: until the deadline, or until a sound
-        // has played out and its device is to be closed.
-        if (queued == QueuedAlready)
-            XFlush(display);
+        // Sends what was drawn, then waits once: until the deadline, or
+        // until a sound has played out and its device is to be closed, or
+        // until the cover's keeper is due.
+        XFlush(display);
         if (int sound = audio_ ? audio_->settle() : -1; sound >= 0 && timeout != 0)
             timeout = timeout < 0 ? sound : std::min(timeout, sound);
+        timeout = window_->wait_within(timeout);
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
         int ready = ::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout);
         if (ready == 0 && now_ms() >= deadline_ms)
@@ -144,18 +154,38 @@ void X11Host::set_cursor_pos(Point p) {
 
 Point X11Host::to_screen(const XEvent& event, int x, int y, int x_root, int y_root) const {
     Size size = window_->size();
-    // Grabbed input comes on the root.
-    Point p = event.xany.window == window()
-                  ? Point{x, y}
-                  : Point{x_root - window_->origin().x, y_root - window_->origin().y};
+    // Grabbed input comes on the root, where the cover lies at the origin.
+    Point p = event.xany.window == window() ? Point{x, y} : Point{x_root, y_root};
     return {std::clamp(p.x, 0, size.width - 1), std::clamp(p.y, 0, size.height - 1)};
+}
+
+std::optional<HostEvent> X11Host::screen_changed() {
+    ScreenWindow::Changes changes = window_->take_changes();
+    if (changes.replaced)
+        device_->set_target(window_->window());
+    if (changes.resized) {
+        Size size = window_->size();
+        device_->resize(size);
+        cursor_ = {std::clamp(cursor_.x, 0, size.width - 1),
+                   std::clamp(cursor_.y, 0, size.height - 1)};
+        dialog_area_ = monitor_with_pointer(display(), cursor_, size);
+    }
+    if (!changes.replaced && !changes.resized)
+        return std::nullopt;
+    HostEvent e;
+    e.kind = changes.resized ? HostEvent::Kind::ScreenResized : HostEvent::Kind::Exposed;
+    e.area = device_->bounds();
+    e.x = cursor_.x, e.y = cursor_.y;
+    return e;
 }
 
 std::optional<HostEvent> X11Host::translate(XEvent& event) {
     if (window_->watch(event))
-        return std::nullopt;
-    // A given window takes no input of ours: its owner has it.
-    bool input = window_->kind() != ScreenWindow::Kind::Given;
+        return screen_changed();
+    // A given window takes no input of ours: its owner has it. A cover
+    // takes only what the server saw typed, not what another client sent.
+    bool forged = window_->kind() == ScreenWindow::Kind::Cover && event.xany.send_event;
+    bool input = window_->kind() != ScreenWindow::Kind::Given && !forged;
     switch (event.type) {
     case KeyPress:
     case KeyRelease:
@@ -174,7 +204,7 @@ std::optional<HostEvent> X11Host::translate(XEvent& event) {
         return exposed(event.xexpose);
     case FocusIn:
     case FocusOut: {
-        if (event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior)
+        if (forged || event.xfocus.mode != NotifyNormal || event.xfocus.detail == NotifyInferior)
             return std::nullopt;
         HostEvent e;
         e.kind = event.type == FocusIn ? HostEvent::Kind::FocusGained : HostEvent::Kind::FocusLost;

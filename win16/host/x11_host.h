@@ -54,6 +54,9 @@ class X11Host final : public Host {
     // The wait for poll() that ends at the deadline: 0 once it has passed.
     int poll_timeout(uint64_t deadline_ms) const;
     std::optional<HostEvent> translate(XEvent& event);
+    // What the screen's window reports changed: a new window to draw in
+    // (all of it to paint again), or a new size.
+    std::optional<HostEvent> screen_changed();
     std::optional<HostEvent> key_event(XKeyEvent& key);
     std::optional<HostEvent> pointer_event(int type, const XEvent& event);
     Point to_screen(const XEvent& event, int x, int y, int x_root, int y_root) const;

@@ -1,9 +1,6 @@
 #include "host/x11_screen_window.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -59,8 +56,7 @@ ScreenWindow::~ScreenWindow() {
         XUngrabPointer(display_, CurrentTime);
         XUngrabKeyboard(display_, CurrentTime);
     }
-    if (own_window_)
-        XDestroyWindow(display_, window_);
+    cover_.reset();
     if (blank_ != None)
         XFreeCursor(display_, blank_);
     if (desktop_ != None)
@@ -82,25 +78,8 @@ bool ScreenWindow::open_cover(std::string& error) {
     // the desktop as it was.
     if (!grab_input(error))
         return false;
-
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    // Shows what was there until drawn over: the desktop's picture, with no
-    // copy of it.
-    attributes.background_pixmap = None;
-    attributes.event_mask =
-        StructureNotifyMask | VisibilityChangeMask | FocusChangeMask | ExposureMask;
-    window_ = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(size_.width),
-                            static_cast<unsigned>(size_.height), 0, depth_, InputOutput, visual_,
-                            CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
-    own_window_ = true;
-    name_window("Quivera");
-    // Whatever another client maps or raises, the window goes back on top.
-    XSelectInput(display_, root_, SubstructureNotifyMask);
-    XMapRaised(display_, window_);
-    wait_until_mapped();
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    return true;
+    cover_ = CoverKeeper::open(display_, visual_, depth_, error);
+    return cover_ != nullptr;
 }
 
 bool ScreenWindow::grab_input(std::string& error) {
@@ -151,69 +130,41 @@ bool ScreenWindow::open_given(const HostTarget& target, std::string& error) {
     return true;
 }
 
-void ScreenWindow::name_window(const char* title) {
-    XStoreName(display_, window_, title);
-    XClassHint hint{const_cast<char*>("zorvane"), const_cast<char*>("Zorvane")};
-    XSetClassHint(display_, window_, &hint);
-    long pid = static_cast<long>(getpid());
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
-}
-
-void ScreenWindow::wait_until_mapped() {
-    XEvent event;
-    do
-        XWindowEvent(display_, window_, StructureNotifyMask, &event);
-    while (event.type != MapNotify);
-    ::Window child = None;
-    XTranslateCoordinates(display_, window_, root_, 0, 0, &origin_.x, &origin_.y, &child);
-}
-
 bool ScreenWindow::watch(const XEvent& event) {
-    if (kind_ != Kind::Cover)
+    if (cover_)
+        return cover_->watch(event);
+    // A given window (the root too) that changes size: the screen follows.
+    if (event.type != ConfigureNotify || event.xconfigure.window != window_)
         return false;
-    // Something else went up the stack: the cover goes back over it.
-    auto raise_over = [&](::Window other) {
-        if (other != window_)
-            XRaiseWindow(display_, window_);
-        return true;
-    };
-    switch (event.type) {
-    case ConfigureNotify:
-        return event.xconfigure.event == root_ && raise_over(event.xconfigure.window);
-    case MapNotify: return event.xmap.event == root_ && raise_over(event.xmap.window);
-    case CirculateNotify:
-        return event.xcirculate.event == root_ && raise_over(event.xcirculate.window);
-    case UnmapNotify:
-        if (event.xunmap.window == window_)
-            XMapRaised(display_, window_);
-        return true;
-    case VisibilityNotify:
-        if (event.xvisibility.state != VisibilityUnobscured)
-            XRaiseWindow(display_, window_);
-        return true;
-    case FocusOut:
-        // The keyboard is grabbed: no other client gets keys, but none may
-        // think it has the focus either.
-        if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed)
-            XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-        return true;
-    case FocusIn:
-    case ReparentNotify:
-    case DestroyNotify:
-    case CreateNotify:
-    case GravityNotify: return true;
-    default: return false;
+    Size now{event.xconfigure.width, event.xconfigure.height};
+    if (now != size_) {
+        size_ = now;
+        resized_ = true;
     }
+    return true;
+}
+
+void ScreenWindow::check() {
+    if (cover_)
+        cover_->check();
+}
+
+ScreenWindow::Changes ScreenWindow::take_changes() {
+    if (cover_)
+        return {cover_->take_replaced(), cover_->take_resized()};
+    return {false, std::exchange(resized_, false)};
 }
 
 void ScreenWindow::show_cursor(bool shown) {
     if (kind_ == Kind::Given)
         return;
     if (!shown && blank_ == None)
-        blank_ = make_blank_cursor(display_, window_);
+        blank_ = make_blank_cursor(display_, root_);
     Cursor cursor = shown ? None : blank_;
-    XDefineCursor(display_, window_, cursor);
+    if (cover_)
+        cover_->define_cursor(cursor);
+    else
+        XDefineCursor(display_, window_, cursor);
     if (grabbed_)
         XChangeActivePointerGrab(display_, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                  cursor, CurrentTime);

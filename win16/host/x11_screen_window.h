@@ -8,6 +8,7 @@
 
 #include "gdi/geometry.h"
 #include "host/host.h"
+#include "host/x11_cover_keeper.h"
 #include "host/x11_display.h"
 
 #include <X11/Xlib.h>
@@ -32,8 +33,10 @@ class ScreenWindow {
     ScreenWindow& operator=(const ScreenWindow&) = delete;
 
     Kind kind() const { return kind_; }
-    ::Window window() const { return window_; }
-    Size size() const { return size_; }
+    // A cover's window changes when another client destroys it.
+    ::Window window() const { return cover_ ? cover_->window() : window_; }
+    // The screen's size, which follows the root (a cover) or the given window.
+    Size size() const { return cover_ ? cover_->size() : size_; }
     int depth() const { return depth_; }
     Visual* visual() const { return visual_; }
     // The picture to show under the program, drawn for a desktop window;
@@ -41,11 +44,24 @@ class ScreenWindow {
     // the desktop themselves: what was on the screen stays until drawn over.
     Pixmap take_desktop();
 
-    // Sees every event first: keeps a covering window mapped, on top and
-    // focused. True when the event was the window's own business.
+    // Sees every event first: keeps a cover whole, mapped, on top and
+    // focused, and follows the size of the root or the given window. True
+    // when the event was the window's own business.
     bool watch(const XEvent& event);
-    // Where on the root the window's top-left lies.
-    Point origin() const { return origin_; }
+    // What a cover's keeper checks without an event, when due.
+    void check();
+    // How long a wait may last before the check is due, at most limit_ms
+    // (-1: no limit).
+    int wait_within(int limit_ms) const {
+        return cover_ ? cover_->wait_within(limit_ms) : limit_ms;
+    }
+    // Since last asked: the window is a new one (its pixels are gone), and
+    // the screen's size changed.
+    struct Changes {
+        bool replaced = false;
+        bool resized = false;
+    };
+    Changes take_changes();
     // The cursor shown over the window, and while the pointer is grabbed.
     void show_cursor(bool shown);
 
@@ -55,21 +71,19 @@ class ScreenWindow {
     bool open_cover(std::string& error);
     bool open_given(const HostTarget& target, std::string& error);
     bool grab_input(std::string& error);
-    void wait_until_mapped();
-    void name_window(const char* title);
 
     Display* display_;
     Kind kind_;
+    std::unique_ptr<CoverKeeper> cover_;
+    bool resized_ = false;
     ::Window root_ = None;
-    ::Window window_ = None;
-    bool own_window_ = false;
+    ::Window window_ = None; // the given one
     bool grabbed_ = false;
     Size size_;
     int depth_ = 0;
     Visual* visual_ = nullptr;
     Pixmap desktop_ = None;
     Cursor blank_ = None;
-    Point origin_;
 };
 
 } // namespace win16::x11

@@ -254,6 +254,9 @@ FARPROC WINAPI GetProcAddress(HINSTANCE hModule, LPCSTR lpszProcName);
 /* Stands in for the C runtime's time(): seconds since 1970-01-01 00:00 UTC. */
 LONG WINAPI GetCalendarTime(void);
 
+/* Text for whoever watches the program: the standard error output here. */
+void WINAPI OutputDebugString(LPCSTR lpszOutputString);
+
 /* ---- KERNEL: profile files ---- */
 
 UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, INT nDefault,

@@ -75,13 +75,24 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// The content of a regular file; nothing when it cannot be read.
-std::optional<WipedString> read_file(const std::string& path) {
+// The content of a regular file; nothing when it cannot be read. Found
+// holding the password (told by holds), a file that others may read is made
+// owner-only, however it came to be so.
+std::optional<WipedString> read_file(
+    const std::string& path,
+    const std::function<bool(std::string_view)>& holds = [](std::string_view) { return false; }) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info;
     if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return read_all(fd.get(), static_cast<size_t>(info.st_size));
+    std::optional<WipedString> content = read_all(fd.get(), static_cast<size_t>(info.st_size));
+    if (content && (info.st_mode & 077) != 0 && holds(*content))
+        ::fchmod(fd.get(), info.st_mode & 07700);
+    return content;
+}
+
+bool content_holds_password(std::string_view content) {
+    return ProfileFile::holds_password(IniDocument(content));
 }
 
 // Creates the folder and its missing parents, owner-only.
@@ -238,7 +249,8 @@ std::optional<std::string> ProfileFile::find_existing() const {
 
 IniDocument ProfileFile::read() const {
     std::optional<std::string> path = find_existing();
-    std::optional<WipedString> content = path ? read_file(*path) : std::nullopt;
+    std::optional<WipedString> content =
+        path ? read_file(*path, content_holds_password) : std::nullopt;
     if (!content)
         return IniDocument();
     IniDocument document(*content);
@@ -272,7 +284,7 @@ bool ProfileFile::update(const std::function<void(IniDocument&)>& change) const 
         // A read-only file stays as it is, as on Windows.
         if ((old.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0)
             return false;
-        std::optional<WipedString> content = read_file(target);
+        std::optional<WipedString> content = read_file(target, content_holds_password);
         if (!content)
             return false;
         before = std::move(*content);

@@ -18,7 +18,8 @@
 // - The Windows directory is created (owner-only) when missing. A new file
 //   is owner-only (0600); a replaced file keeps its permission bits, except
 //   that a file holding the screen-saver password loses every bit for group
-//   and others. A symbolic link is followed and stays a link.
+//   and others, as it does whenever it is read. A symbolic link is followed
+//   and stays a link.
 #pragma once
 
 #include "profile/ini_document.h"

@@ -1,10 +1,12 @@
 // The start-up code: takes what says where a running saver draws out of
 // the arguments, makes the command line that Windows would pass (the text
 // after the program name, the arguments joined by single blanks, nothing
-// trimmed), starts the host and the window system, loads the program's
-// module and calls WinMain, whose result is the exit status.
+// trimmed), loads the program's module, starts the host and the window
+// system (not for a saver refused as the second on its display) and calls
+// WinMain, whose result is the exit status.
 #include "controls/control_classes.h"
 #include "core/config.h"
+#include "host/display_identity.h"
 #include "host/host.h"
 #include "host/host_target.h"
 #include "kernel/clock.h"
@@ -101,6 +103,19 @@ int main(int argc, char** argv) {
         return 2;
     std::string line = command_line(args);
 
+    HINSTANCE instance = win16::load_program_module();
+    const win16::Module* module = win16::find_module(instance);
+    // Only a saver's run start that covers the screen asks whether another
+    // one runs on this display, and before any host: the second one ends at
+    // once, with nothing shown, mapped or grabbed. One that draws in a given
+    // window covers nothing (a daemon runs one in each monitor's window).
+    std::optional<win16::InstanceLock> lock;
+    if (run && target->kind == win16::HostTarget::Kind::Own && module &&
+        win16::is_screen_saver(module->definition->description))
+        lock.emplace(module->definition->name, win16::display_identity());
+    if (lock && lock->held_elsewhere())
+        return WinMain(instance, instance, line.data(), SW_SHOWNORMAL);
+
     std::unique_ptr<win16::Host> host =
         win16::create_host(run ? win16::HostMode::Fullscreen : win16::HostMode::Desktop, *target);
     if (!host)
@@ -108,14 +123,5 @@ int main(int argc, char** argv) {
     HostLinks links(*host);
     win16::window::Session session(*host);
     win16::controls::register_control_classes();
-
-    HINSTANCE instance = win16::load_program_module();
-    const win16::Module* module = win16::find_module(instance);
-    // Only a saver's run start asks whether another one runs.
-    std::optional<win16::InstanceLock> lock;
-    if (run && module && win16::is_screen_saver(module->definition->description))
-        lock.emplace(module->definition->name);
-    HINSTANCE previous = lock && lock->held_elsewhere() ? instance : HINSTANCE{0};
-
-    return WinMain(instance, previous, line.data(), SW_SHOWNORMAL);
+    return WinMain(instance, HINSTANCE{0}, line.data(), SW_SHOWNORMAL);
 }

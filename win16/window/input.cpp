@@ -6,6 +6,7 @@
 #include "window/metrics.h"
 #include "window/paint.h"
 #include "window/procs.h"
+#include "window/screen_resize.h"
 #include "window/state.h"
 #include "window/window_class.h"
 
@@ -173,6 +174,7 @@ void InputState::route(const Event& given) {
         if (own)
             s.desktop_windows.moved(window, {e.event.x, e.event.y});
         break;
+    case HostEvent::Kind::ScreenResized: screen_resized(e.event.area); break;
     }
 }
 

@@ -16,9 +16,10 @@
 #   desktop   the same with ClearScreen=0 (the lines over the desktop)
 #   sound     the same as zorvane with Sound=1, on ALSA's null device
 # and each is measured the same way:
-#   CPU       utime + stime of the program (its whole life, the start
-#             included) plus the CPU its X server spent from just before
-#             the program's exec to the end of the run, from /proc;
+#   CPU       the time on a CPU of the program (its whole life, the start
+#             included) plus that of its X server from just before the
+#             program's exec to the end of the run, from the scheduler's
+#             count in /proc (schedstat; utime + stime where it has none);
 #   server    the X server's resident memory at the end of the run minus
 #             just before the exec: what the program left in it;
 #   RSS, PSS  the program's peak resident set (VmHWM) and its proportional
@@ -83,8 +84,14 @@ settings() { # name trail clear sound
     printf 'pcm.!default { type null }\n' >"$work/$1/home/.asoundrc"
 }
 
-cpu_seconds() { # pid: utime + stime, in seconds
-    awk -v t="$tick" '{ print ($14 + $15) / t }' "/proc/$1/stat"
+cpu_seconds() { # pid: time on a CPU of all its threads, in seconds
+    # The scheduler's own count, in nanoseconds; utime + stime, in clock
+    # ticks, where the kernel keeps no such count.
+    if [ -r "/proc/$1/schedstat" ]; then
+        cat "/proc/$1"/task/*/schedstat | awk '{ n += $1 } END { print n / 1e9 }'
+    else
+        awk -v t="$tick" '{ print ($14 + $15) / t }' "/proc/$1/stat"
+    fi
 }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
@@ -166,7 +173,7 @@ finish() { # name
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     awk -v c="$cpu" -v x="$x_now" -v x0="$x_cpu" -v r="$rss_now" -v r0="$x_rss" -v p="$peak" \
-        -v s="$pss" -v t="$start" 'BEGIN { printf "%.3f %d %d %d %s\n", c + x - x0, r - r0, p, s, t }'
+        -v s="$pss" -v t="$start" 'BEGIN { printf "%.4f %d %d %d %s\n", c + x - x0, r - r0, p, s, t }'
 }
 
 median() { # values...
@@ -191,7 +198,7 @@ for c in "${cases[@]}"; do
         sleep "$seconds"
         for program in "${programs[@]}"; do
             read -r cpu server peak pss start < <(finish "$program")
-            printf '%-8s %-10s trail %-2s run %d: CPU %6.3f s, server %+8d KiB, peak %6d KiB, PSS %6d KiB, start %s ms\n' \
+            printf '%-8s %-10s trail %-2s run %d: CPU %7.4f s, server %+8d KiB, peak %6d KiB, PSS %6d KiB, start %s ms\n' \
                 "$program" "$size" "$trail" "$run" "$cpu" "$server" "$peak" "$pss" "$start" >&2
             values[$program,cpu]+=" $cpu"
             values[$program,server]+=" $server"
@@ -218,10 +225,10 @@ echo "|---|---|---|---|---|"
 for c in "${cases[@]}"; do
     read -r trail size <<<"$c"
     q=${result[$c,qix,cpu]}
-    line="| $size, trail $trail | $(printf '%.2f s' "$q") |"
+    line="| $size, trail $trail | $(printf '%.3f s' "$q") |"
     for program in zorvane desktop sound; do
         v=${result[$c,$program,cpu]}
-        line+=" $(printf '%.2f s' "$v") ($(ratio "$v" "$q")) |"
+        line+=" $(printf '%.3f s' "$v") ($(ratio "$v" "$q")) |"
     done
     echo "$line"
 done

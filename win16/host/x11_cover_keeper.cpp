@@ -11,7 +11,7 @@ namespace win16::x11 {
 namespace {
 
 // What an attack shows is gone again within this, whatever the events said.
-constexpr auto check_interval = std::chrono::milliseconds(200);
+constexpr auto check_interval = std::chrono::milliseconds(500);
 // A server that will not make windows is asked again at the next check.
 constexpr int make_attempts = 3;
 
@@ -236,6 +236,40 @@ void CoverKeeper::check() {
         replace();
         return;
     }
+    // The root's children, in stacking order, say in one round trip whether
+    // the cover is still the root's and on top; a shape has its own event.
+    ::Window root = None, parent = None;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    bool on_root = false;
+    bool on_top = false;
+    if (XQueryTree(display_, root_, &root, &parent, &children, &count) && children) {
+        on_root = std::find(children, children + count, window_) != children + count;
+        on_top = count > 0 && children[count - 1] == window_;
+        XFree(children);
+    }
+    if (!on_root) {
+        check_whole();
+        return;
+    }
+    XWindowAttributes a{};
+    {
+        ErrorTrap trap(display_);
+        Status got = XGetWindowAttributes(display_, window_, &a);
+        if (trap.failed() || !got) {
+            replace(); // gone, whatever the events said
+            return;
+        }
+    }
+    if (!a.override_redirect || a.map_state != IsViewable)
+        remap();
+    else if (!on_top)
+        raise();
+    fix_geometry(a.x, a.y, a.width, a.height, a.border_width);
+}
+
+// The cover is no child of the root: reparented, or destroyed.
+void CoverKeeper::check_whole() {
     XWindowAttributes a{};
     ::Window root = None, parent = None;
     ::Window* children = nullptr;
@@ -247,22 +281,16 @@ void CoverKeeper::check() {
         if (children)
             XFree(children);
         if (trap.failed() || !got) {
-            replace(); // gone, whatever the events said
+            replace();
             return;
         }
     }
     if (parent != root_)
         reparent_back();
-    if (!a.override_redirect || a.map_state != IsViewable)
+    else
         remap();
     fix_geometry(a.x, a.y, a.width, a.height, a.border_width);
     fix_shape();
-    children = nullptr;
-    if (XQueryTree(display_, root_, &root, &parent, &children, &count) && children) {
-        if (count > 0 && children[count - 1] != window_)
-            raise();
-        XFree(children);
-    }
 }
 
 } // namespace win16::x11

@@ -59,6 +59,7 @@ class CoverKeeper {
     void fix_geometry(int x, int y, int width, int height, int border);
     void fix_shape();
     void replace();
+    void check_whole();
     void root_resized(int width, int height);
 
     Display* display_;

@@ -382,7 +382,7 @@ std::optional<HostEvent> X11DesktopHost::wait_event(uint64_t deadline_ms) {
             end(128 + *s);
         map_again();
         XFlush(d);
-        int timeout = poll_timeout(deadline_ms);
+        int timeout = clock_.poll_timeout(deadline_ms);
         for (const auto& [id, shown] : windows_)
             if (!shown.window->mapped()) {
                 uint64_t now = now_ms();
@@ -396,27 +396,6 @@ std::optional<HostEvent> X11DesktopHost::wait_event(uint64_t deadline_ms) {
         if (::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout) == 0 && now_ms() >= deadline_ms)
             return std::nullopt;
     }
-}
-
-int X11DesktopHost::poll_timeout(uint64_t deadline_ms) const {
-    if (deadline_ms == no_deadline)
-        return -1;
-    auto due = start_ + std::chrono::milliseconds(deadline_ms);
-    auto left = due - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero())
-        return 0;
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<int>(std::min<long long>(ms, INT_MAX));
-}
-
-uint64_t X11DesktopHost::now_ms() const {
-    auto elapsed = std::chrono::steady_clock::now() - start_;
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
-long long X11DesktopHost::calendar_seconds() const {
-    return static_cast<long long>(std::time(nullptr));
 }
 
 std::optional<HostEvent> X11DesktopHost::translate(XEvent& event) {

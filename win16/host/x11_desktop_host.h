@@ -8,6 +8,7 @@
 #include "gdi/blank_device.h"
 #include "host/host.h"
 #include "host/stop_signals.h"
+#include "host/wall_clock.h"
 #include "host/x11_desktop_window.h"
 #include "host/x11_display.h"
 #include "sound/audio_output.h"
@@ -39,8 +40,8 @@ class X11DesktopHost final : public Host, public HostWindows {
     void present(std::span<const Rect>) override { XFlush(display_.get()); }
 
     std::optional<HostEvent> wait_event(uint64_t deadline_ms) override;
-    uint64_t now_ms() const override;
-    long long calendar_seconds() const override;
+    uint64_t now_ms() const override { return clock_.now_ms(); }
+    long long calendar_seconds() const override { return WallClock::calendar_seconds(); }
 
     void show_cursor(bool) override {} // the desktop's pointer stays the desktop's
     Point cursor_pos() const override { return cursor_; }
@@ -81,7 +82,6 @@ class X11DesktopHost final : public Host, public HostWindows {
         uint64_t map_again_ms = 0; // when to ask for the map again, until it is mapped
     };
 
-    int poll_timeout(uint64_t deadline_ms) const;
     std::optional<HostEvent> translate(XEvent& event);
     std::optional<HostEvent> key_event(XKeyEvent& key, HostWindowId id);
     std::optional<HostEvent> pointer_event(const XEvent& event, HostWindowId id);
@@ -119,7 +119,7 @@ class X11DesktopHost final : public Host, public HostWindows {
     std::map<HostWindowId, Shown> windows_;
     std::deque<HostEvent> pending_;
     std::set<unsigned> keys_down_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    WallClock clock_;
 };
 
 } // namespace win16::x11

@@ -91,7 +91,7 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
         // A poll takes what Xlib holds already, and reads only when the
         // connection has something; a wait first reads without waiting,
         // for events that came in with replies and that no poll would see.
-        int timeout = poll_timeout(deadline_ms);
+        int timeout = clock_.poll_timeout(deadline_ms);
         int queued = readable || timeout != 0 ? QueuedAfterReading : QueuedAlready;
         while (XEventsQueued(display, queued)) {
             XEvent event;
@@ -120,28 +120,6 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
             return std::nullopt;
         readable = ready > 0 && fds[0].revents != 0;
     }
-}
-
-int X11Host::poll_timeout(uint64_t deadline_ms) const {
-    if (deadline_ms == no_deadline)
-        return -1;
-    // Rounded up, so the wait ends at the deadline, not a little before it.
-    auto due = start_ + std::chrono::milliseconds(deadline_ms);
-    auto left = due - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero())
-        return 0;
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<int>(std::min<long long>(ms, INT_MAX));
-}
-
-uint64_t X11Host::now_ms() const {
-    auto elapsed = std::chrono::steady_clock::now() - start_;
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
-long long X11Host::calendar_seconds() const {
-    return static_cast<long long>(std::time(nullptr));
 }
 
 void X11Host::set_cursor_pos(Point p) {

@@ -7,6 +7,7 @@
 
 #include "host/host.h"
 #include "host/stop_signals.h"
+#include "host/wall_clock.h"
 #include "host/x11_device.h"
 #include "host/x11_display.h"
 #include "host/x11_screen_window.h"
@@ -33,8 +34,8 @@ class X11Host final : public Host {
     void present(std::span<const Rect>) override { XFlush(display_.get()); }
 
     std::optional<HostEvent> wait_event(uint64_t deadline_ms) override;
-    uint64_t now_ms() const override;
-    long long calendar_seconds() const override;
+    uint64_t now_ms() const override { return clock_.now_ms(); }
+    long long calendar_seconds() const override { return WallClock::calendar_seconds(); }
 
     void show_cursor(bool shown) override { window_->show_cursor(shown); }
     Point cursor_pos() const override { return cursor_; }
@@ -51,8 +52,6 @@ class X11Host final : public Host {
   private:
     X11Host() = default;
 
-    // The wait for poll() that ends at the deadline: 0 once it has passed.
-    int poll_timeout(uint64_t deadline_ms) const;
     std::optional<HostEvent> translate(XEvent& event);
     // What the screen's window reports changed: a new window to draw in
     // (all of it to paint again), or a new size.
@@ -75,7 +74,7 @@ class X11Host final : public Host {
     Rect exposed_; // gathered until the last of a run of Expose events
     std::set<unsigned> keys_down_;
     Point cursor_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    WallClock clock_;
 };
 
 } // namespace win16::x11

@@ -84,11 +84,11 @@ std::optional<HostEvent> Client::wait_event(uint64_t deadline_ms) {
             due = std::min(due, *repeat);
         // Until the deadline, or until a sound has played out and its
         // device is to be closed.
-        int timeout = poll_timeout(due);
+        int timeout = clock_.poll_timeout(due);
         if (int sound = audio_ ? audio_->settle() : -1; sound >= 0 && timeout != 0)
             timeout = timeout < 0 ? sound : std::min(timeout, sound);
         pump(timeout);
-        if (events_.empty() && poll_timeout(deadline_ms) == 0) {
+        if (events_.empty() && clock_.poll_timeout(deadline_ms) == 0) {
             before_drawing();
             return std::nullopt;
         }
@@ -128,28 +128,6 @@ void Client::pump(int timeout_ms) {
     if (wl_display_dispatch_pending(display) < 0)
         lost();
     settle();
-}
-
-int Client::poll_timeout(uint64_t deadline_ms) const {
-    if (deadline_ms == no_deadline)
-        return -1;
-    // Rounded up, so the wait ends at the deadline, not a little before it.
-    auto due = start_ + std::chrono::milliseconds(deadline_ms);
-    auto left = due - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero())
-        return 0;
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<int>(std::min<long long>(ms, INT_MAX));
-}
-
-uint64_t Client::now_ms() const {
-    auto elapsed = std::chrono::steady_clock::now() - start_;
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
-long long Client::calendar_seconds() const {
-    return static_cast<long long>(std::time(nullptr));
 }
 
 void Client::lost() {

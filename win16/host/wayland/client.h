@@ -7,6 +7,7 @@
 
 #include "host/host.h"
 #include "host/stop_signals.h"
+#include "host/wall_clock.h"
 #include "host/wayland/connection.h"
 #include "host/wayland/seat.h"
 #include "sound/audio_output.h"
@@ -24,8 +25,8 @@ class Client : public Host {
     ~Client() override;
 
     std::optional<HostEvent> wait_event(uint64_t deadline_ms) override;
-    uint64_t now_ms() const override;
-    long long calendar_seconds() const override;
+    uint64_t now_ms() const override { return clock_.now_ms(); }
+    long long calendar_seconds() const override { return WallClock::calendar_seconds(); }
 
     Point cursor_pos() const override { return seat_->cursor(); }
     void set_cursor_pos(Point p) override { seat_->set_cursor(p); }
@@ -64,14 +65,13 @@ class Client : public Host {
     // Reads and handles what the compositor sent, waiting up to timeout_ms
     // (-1: no limit) for it.
     void pump(int timeout_ms);
-    int poll_timeout(uint64_t deadline_ms) const;
     [[noreturn]] void lost();
     [[noreturn]] void end(int status);
 
     std::unique_ptr<AudioOutput> audio_;
     StopSignals signals_;
     std::string failure_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    WallClock clock_;
 };
 
 } // namespace win16::wayland

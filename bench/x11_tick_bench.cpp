@@ -2,7 +2,7 @@
 // erased through the window system and the X11 host, then the server's work
 // waited for, with the caches as cold as 25 ms of other work leaves them.
 // Wall time is the figure: the X server's part runs in its own process.
-#include "host/x11_host.h"
+#include "host/x11/x11_host.h"
 #include "window/state.h"
 
 #include "support/x11_desktop.h"

@@ -5,7 +5,7 @@
 // every move on the screen.
 #include "fuzz_input.h"
 
-#include "host/script.h"
+#include "host/headless/script.h"
 
 #include <string>
 #include <variant>

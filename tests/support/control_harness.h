@@ -5,8 +5,8 @@
 // of tests derives its harness, with the parent's window procedure.
 #pragma once
 
-#include "host/headless_host.h"
-#include "host/png_writer.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/png_writer.h"
 #include "window/state.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // MessageBox: its keys, its buttons, its owner, and how it is laid out.
 #include "controls/button.h"
 #include "dialog_fixture.h"
-#include "host/png_writer.h"
+#include "host/headless/png_writer.h"
 
 namespace dialog_test {
 namespace {

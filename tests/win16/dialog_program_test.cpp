@@ -3,8 +3,8 @@
 // through the headless host.
 #include "controls/control_classes.h"
 #include "dialog_fixture.h"
-#include "host/headless_host.h"
-#include "host/script.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 #include "resources/dialog_template.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The system menu of a dialog box: EnableMenuItem, Close and Alt+F4, the
 // popup by keyboard and by mouse, and moving the dialog.
 #include "dialog_fixture.h"
-#include "host/png_writer.h"
+#include "host/headless/png_writer.h"
 
 namespace dialog_test {
 namespace {

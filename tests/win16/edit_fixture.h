@@ -7,8 +7,8 @@
 #include "controls/edit_view.h"
 #include "gdi/fonts.h"
 #include "gdi/surface.h"
-#include "host/headless_host.h"
-#include "host/script.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 #include "support/test_support.h"
 #include "window/state.h"
 

@@ -3,7 +3,7 @@
 // when disabled; and screenshots of the four.
 #include "edit_fixture.h"
 
-#include "host/png_writer.h"
+#include "host/headless/png_writer.h"
 
 #include <filesystem>
 

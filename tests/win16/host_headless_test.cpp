@@ -4,7 +4,7 @@
 #include "core/config.h"
 #include "gdi/surface.h"
 #include "host/desktop_picture.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "host/screen_size.h"
 
 #include <gtest/gtest.h>

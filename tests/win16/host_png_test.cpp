@@ -1,8 +1,8 @@
 // Screenshots: the PNG writer read back through libpng, and the headless
 // host's "shot", taken when the program next waits for input.
 #include "gdi/surface.h"
-#include "host/headless_host.h"
-#include "host/png_writer.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/png_writer.h"
 
 #include <gtest/gtest.h>
 

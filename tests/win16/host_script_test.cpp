@@ -1,7 +1,7 @@
 // The headless host's script: what each line turns into, the key names with
 // their modifiers and typed text, and the errors that name the bad line.
+#include "host/headless/script.h"
 #include "host/key_names.h"
-#include "host/script.h"
 
 #include <gtest/gtest.h>
 

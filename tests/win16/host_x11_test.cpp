@@ -10,9 +10,9 @@
 #include "host/desktop_picture.h"
 #include "host/host_target.h"
 #include "host/key_names.h"
-#include "host/x11_desktop_host.h"
-#include "host/x11_host.h"
-#include "host/x11_keys.h"
+#include "host/x11/x11_desktop_host.h"
+#include "host/x11/x11_host.h"
+#include "host/x11/x11_keys.h"
 
 #include "support/host_events.h"
 #include "support/x11_desktop.h"

@@ -2,8 +2,8 @@
 // clicks and types, with its timer running on the host's virtual clock.
 #include "window_fixture.h"
 
-#include "host/headless_host.h"
-#include "host/script.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 
 namespace window_test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/faults.h"
 #include "help/help_window_registry.h"
-#include "host/png_writer.h"
+#include "host/headless/png_writer.h"
 #include "window/state.h"
 
 #include <windows.h>

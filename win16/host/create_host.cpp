@@ -1,12 +1,12 @@
 #include "core/config.h"
 #include "core/faults.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "host/host.h"
 #include "host/screen_size.h"
 #include "host/wayland/desktop_host.h"
 #include "host/wayland/wayland_host.h"
-#include "host/x11_desktop_host.h"
-#include "host/x11_host.h"
+#include "host/x11/x11_desktop_host.h"
+#include "host/x11/x11_host.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "host/wayland/keyboard.h"
 
 #include "host/key_names.h"
-#include "host/x11_keys.h"
+#include "host/x11/x11_keys.h"
 #include "text/ansi.h"
 
 #include <algorithm>

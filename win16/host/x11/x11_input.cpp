@@ -1,7 +1,7 @@
-#include "host/x11_input.h"
+#include "host/x11/x11_input.h"
 
 #include "host/key_names.h"
-#include "host/x11_keys.h"
+#include "host/x11/x11_keys.h"
 
 #include <X11/Xutil.h>
 

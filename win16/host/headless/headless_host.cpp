@@ -1,8 +1,8 @@
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 
 #include "core/config.h"
 #include "host/desktop_picture.h"
-#include "host/png_writer.h"
+#include "host/headless/png_writer.h"
 #include "host/screen_size.h"
 
 #include <algorithm>

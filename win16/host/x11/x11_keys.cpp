@@ -1,4 +1,4 @@
-#include "host/x11_keys.h"
+#include "host/x11/x11_keys.h"
 
 #include "host/host.h"
 #include "host/key_names.h"

@@ -1,8 +1,8 @@
-#include "host/x11_host.h"
+#include "host/x11/x11_host.h"
 
-#include "host/x11_input.h"
-#include "host/x11_keys.h"
-#include "host/x11_monitors.h"
+#include "host/x11/x11_input.h"
+#include "host/x11/x11_keys.h"
+#include "host/x11/x11_monitors.h"
 #include "sound/alsa_output.h"
 
 #include <X11/XKBlib.h>

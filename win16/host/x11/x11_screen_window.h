@@ -8,8 +8,8 @@
 
 #include "gdi/geometry.h"
 #include "host/host.h"
-#include "host/x11_cover_keeper.h"
-#include "host/x11_display.h"
+#include "host/x11/x11_cover_keeper.h"
+#include "host/x11/x11_display.h"
 
 #include <X11/Xlib.h>
 

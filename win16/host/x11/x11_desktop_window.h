@@ -9,7 +9,7 @@
 
 #include "gdi/surface.h"
 #include "host/host_windows.h"
-#include "host/x11_display.h"
+#include "host/x11/x11_display.h"
 
 #include <X11/Xlib.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "gdi/surface.h"
+#include "host/headless/script.h"
 #include "host/host.h"
-#include "host/script.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "host/x11_screen_window.h"
+#include "host/x11/x11_screen_window.h"
 
 #include <X11/Xutil.h>
 

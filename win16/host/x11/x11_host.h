@@ -8,9 +8,9 @@
 #include "host/host.h"
 #include "host/stop_signals.h"
 #include "host/wall_clock.h"
-#include "host/x11_device.h"
-#include "host/x11_display.h"
-#include "host/x11_screen_window.h"
+#include "host/x11/x11_device.h"
+#include "host/x11/x11_display.h"
+#include "host/x11/x11_screen_window.h"
 #include "sound/audio_output.h"
 
 #include <chrono>

@@ -9,8 +9,8 @@
 #include "host/host.h"
 #include "host/stop_signals.h"
 #include "host/wall_clock.h"
-#include "host/x11_desktop_window.h"
-#include "host/x11_display.h"
+#include "host/x11/x11_desktop_window.h"
+#include "host/x11/x11_display.h"
 #include "sound/audio_output.h"
 
 #include <chrono>

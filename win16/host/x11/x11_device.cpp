@@ -1,4 +1,4 @@
-#include "host/x11_device.h"
+#include "host/x11/x11_device.h"
 
 #include <X11/Xutil.h>
 

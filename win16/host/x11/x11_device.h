@@ -9,7 +9,7 @@
 #pragma once
 
 #include "gdi/device.h"
-#include "host/x11_display.h"
+#include "host/x11/x11_display.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "host/png_writer.h"
+#include "host/headless/png_writer.h"
 
 #include "core/shared_library.h"
 #include "gdi/surface.h"

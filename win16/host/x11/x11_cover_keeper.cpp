@@ -1,6 +1,6 @@
-#include "host/x11_cover_keeper.h"
+#include "host/x11/x11_cover_keeper.h"
 
-#include "host/x11_display.h"
+#include "host/x11/x11_display.h"
 
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>

@@ -4,6 +4,7 @@
 #include "gdi/surface.h"
 #include "host/host.h"
 #include "shell/saver_input.h"
+#include "support/counting_new.h"
 #include "support/test_support.h"
 #include "window/state.h"
 
@@ -12,65 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-// These are the process's allocator: they give and take back malloc's blocks.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-size_t allocations = 0;
-
-void* counted(size_t size) noexcept {
-    ++allocations;
-    return std::malloc(size ? size : 1);
-}
-
-} // namespace
-
-void* operator new(size_t size) {
-    if (void* p = counted(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -87,7 +30,7 @@ class TickingHost : public win16::SoftwareHost {
         if (deadline != no_deadline)
             now_ = std::max(now_, deadline);
         if (waits_ < at_wait_.size())
-            at_wait_[waits_] = allocations;
+            at_wait_[waits_] = counting_new::counts().calls;
         if (++waits_ < at_wait_.size() || ended_)
             return std::nullopt;
         ended_ = true;

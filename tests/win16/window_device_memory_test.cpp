@@ -4,66 +4,9 @@
 #include "gdi/surface_device.h"
 #include "gdi/window_device.h"
 
+#include "support/counting_new.h"
+
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
-
-// These are the process's allocator: they give and take back malloc's blocks.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-size_t allocated_bytes = 0;
-
-void* counted(size_t size) noexcept {
-    allocated_bytes += size;
-    return std::malloc(size ? size : 1);
-}
-
-} // namespace
-
-void* operator new(size_t size) {
-    if (void* p = counted(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -83,16 +26,16 @@ TEST(WindowDeviceMemory, HoldsOneCopyOfItsPixels) {
     const Rect places[] = {{40, 30, 680, 680}, {100, 80, 420, 300}};
     for (const Rect& place : places) {
         SCOPED_TRACE(place.width());
-        size_t before = allocated_bytes;
+        size_t before = counting_new::counts().bytes;
         win16::gdi::WindowDevice device(place);
-        size_t made = allocated_bytes - before;
+        size_t made = counting_new::counts().bytes - before;
         EXPECT_GE(made, pixel_bytes(place));
         EXPECT_LT(made, at_most_once(place));
 
         Rect larger{place.left, place.top, place.right + 200, place.bottom + 100};
-        before = allocated_bytes;
+        before = counting_new::counts().bytes;
         EXPECT_TRUE(device.fit(larger));
-        made = allocated_bytes - before;
+        made = counting_new::counts().bytes - before;
         EXPECT_LT(made, at_most_once(larger));
 
         // What the desktop would show there is black, and is shown as changed.

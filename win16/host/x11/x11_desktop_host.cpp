@@ -71,12 +71,9 @@ std::optional<int> desktop_scale(const char* setting, const char* resources, std
 
 std::unique_ptr<X11DesktopHost> X11DesktopHost::create(std::string& error) {
     std::unique_ptr<X11DesktopHost> host(new X11DesktopHost);
-    const char* name = std::getenv("DISPLAY");
-    host->display_.reset(XOpenDisplay(nullptr));
-    if (!host->display_) {
-        error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
+    host->display_ = open_display(error);
+    if (!host->display_)
         return nullptr;
-    }
     Display* display = host->display();
     std::optional<int> scale =
         desktop_scale(std::getenv("QUIVERA_SCALE"), XResourceManagerString(display), error);

@@ -5,8 +5,18 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cstdlib>
 
 namespace win16::x11 {
+
+DisplayPtr open_display(std::string& error) {
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display) {
+        const char* name = std::getenv("DISPLAY");
+        error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
+    }
+    return display;
+}
 namespace {
 
 unsigned long failure_count = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace win16::x11 {
 
@@ -14,6 +15,9 @@ struct CloseDisplay {
     void operator()(Display* d) const { XCloseDisplay(d); }
 };
 using DisplayPtr = std::unique_ptr<Display, CloseDisplay>;
+
+// The connection to DISPLAY; null, with the reason in error, without one.
+DisplayPtr open_display(std::string& error);
 
 // Xlib reports a failed request through a process-wide handler whose
 // default ends the process. The host keeps one that only counts failures

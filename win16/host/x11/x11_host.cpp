@@ -21,12 +21,9 @@ namespace win16::x11 {
 std::unique_ptr<X11Host> X11Host::create(HostMode mode, const HostTarget& target,
                                          std::string& error) {
     std::unique_ptr<X11Host> host(new X11Host);
-    const char* name = std::getenv("DISPLAY");
-    host->display_.reset(XOpenDisplay(nullptr));
-    if (!host->display_) {
-        error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
+    host->display_ = open_display(error);
+    if (!host->display_)
         return nullptr;
-    }
     Display* display = host->display();
     host->errors_ = std::make_unique<ErrorHandler>();
     // Held keys repeat as presses alone, so a repeat is told from a new press.

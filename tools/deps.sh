@@ -12,7 +12,7 @@ packages=(
   binutils-mingw-w64-x86-64 # windres, for the resource script
   g++-mingw-w64-x86-64 # the Windows screen saver (make windows)
   libsdl2-dev libsdl2-ttf-dev libasound2-dev libfontconfig-dev libpng-dev
-  libx11-dev libxrandr-dev libxext-dev libxfixes-dev
+  libx11-dev libx11-xcb-dev libxcb1-dev libxrandr-dev libxext-dev libxfixes-dev
   libwayland-dev wayland-protocols libxkbcommon-dev # the Wayland host; wayland-scanner
   dpkg-dev # dpkg-buildflags and dpkg-shlibdeps: every build's flags and make package
   lintian   # what the package test asks of make package's packages

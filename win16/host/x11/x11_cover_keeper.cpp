@@ -2,10 +2,13 @@
 
 #include "host/x11/x11_display.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
+#include <xcb/xproto.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace win16::x11 {
 namespace {
@@ -14,6 +17,12 @@ namespace {
 constexpr auto check_interval = std::chrono::milliseconds(500);
 // A server that will not make windows is asked again at the next check.
 constexpr int make_attempts = 3;
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
 
 } // namespace
 
@@ -227,45 +236,54 @@ int CoverKeeper::wait_within(int limit_ms) const {
     return limit_ms < 0 ? due : std::min(limit_ms, due);
 }
 
-void CoverKeeper::check() {
+bool CoverKeeper::check() {
     auto now = std::chrono::steady_clock::now();
     if (now < next_check_)
-        return;
+        return false;
     next_check_ = now + check_interval;
     if (window_ == None) {
         replace();
-        return;
+        return true;
     }
-    // The root's children, in stacking order, say in one round trip whether
-    // the cover is still the root's and on top; a shape has its own event.
-    ::Window root = None, parent = None;
-    ::Window* children = nullptr;
-    unsigned count = 0;
+    // One round trip: the root's children, in stacking order (is the cover
+    // still the root's, and on top?), and the cover's attributes and
+    // geometry, asked together; a shape has its own event.
+    xcb_connection_t* c = XGetXCBConnection(display_);
+    xcb_query_tree_cookie_t tree_asked = xcb_query_tree(c, static_cast<xcb_window_t>(root_));
+    xcb_get_window_attributes_cookie_t attributes_asked =
+        xcb_get_window_attributes(c, static_cast<xcb_window_t>(window_));
+    xcb_get_geometry_cookie_t geometry_asked =
+        xcb_get_geometry(c, static_cast<xcb_window_t>(window_));
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, tree_asked, nullptr));
+    xcb_generic_error_t* failed = nullptr;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributes_asked, &failed));
+    std::free(failed);
+    failed = nullptr;
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometry_asked, &failed));
+    std::free(failed);
+
     bool on_root = false;
     bool on_top = false;
-    if (XQueryTree(display_, root_, &root, &parent, &children, &count) && children) {
+    if (tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        int count = xcb_query_tree_children_length(tree.get());
         on_root = std::find(children, children + count, window_) != children + count;
         on_top = count > 0 && children[count - 1] == window_;
-        XFree(children);
     }
-    if (!on_root) {
+    if (!on_root)
         check_whole();
-        return;
+    else if (!attributes || !geometry)
+        replace(); // gone, whatever the events said
+    else {
+        if (!attributes->override_redirect || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            remap();
+        else if (!on_top)
+            raise();
+        fix_geometry(geometry->x, geometry->y, geometry->width, geometry->height,
+                     geometry->border_width);
     }
-    XWindowAttributes a{};
-    {
-        ErrorTrap trap(display_);
-        Status got = XGetWindowAttributes(display_, window_, &a);
-        if (trap.failed() || !got) {
-            replace(); // gone, whatever the events said
-            return;
-        }
-    }
-    if (!a.override_redirect || a.map_state != IsViewable)
-        remap();
-    else if (!on_top)
-        raise();
-    fix_geometry(a.x, a.y, a.width, a.height, a.border_width);
+    return true;
 }
 
 // The cover is no child of the root: reparented, or destroyed.

@@ -35,8 +35,9 @@ class CoverKeeper {
 
     // Sees every event first; true when it was the cover's business.
     bool watch(const XEvent& event);
-    // The check that no event is needed for, when it is due.
-    void check();
+    // The check that no event is needed for, when it is due; true when it
+    // waited for the server's answers (events may have come with them).
+    bool check();
     // How long a wait may last before the check is due, at most limit_ms
     // (-1: no limit).
     int wait_within(int limit_ms) const;

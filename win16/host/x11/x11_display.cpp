@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdlib>
 
+// Last: it defines min and max as macros.
+#include <X11/Xlibint.h>
+
 namespace win16::x11 {
 
 DisplayPtr open_display(std::string& error) {
@@ -17,6 +20,13 @@ DisplayPtr open_display(std::string& error) {
     }
     return display;
 }
+
+void send_requests(Display* display) {
+    LockDisplay(display);
+    _XSend(display, nullptr, 0);
+    UnlockDisplay(display);
+}
+
 namespace {
 
 unsigned long failure_count = 0;

@@ -19,6 +19,10 @@ using DisplayPtr = std::unique_ptr<Display, CloseDisplay>;
 // The connection to DISPLAY; null, with the reason in error, without one.
 DisplayPtr open_display(std::string& error);
 
+// Sends the requests that Xlib holds, and reads nothing: XFlush also reads
+// whatever came in, a system call or two each time even when nothing did.
+void send_requests(Display* display);
+
 // Xlib reports a failed request through a process-wide handler whose
 // default ends the process. The host keeps one that only counts failures
 // for as long as it lives; a trap tells whether requests failed while it

@@ -83,40 +83,59 @@ void X11Host::end(int status) {
 
 std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
     Display* display = display_.get();
-    bool readable = false;
+    // A poll just after a wait that slept to its deadline would look at a
+    // connection that was quiet a moment ago: what came since wakes the next
+    // wait at once. The poll after it looks, so a loop of polls sees input.
+    bool look = !slept_ || clock_.poll_timeout(deadline_ms) != 0;
+    slept_ = false;
     for (;;) {
-        // A poll takes what Xlib holds already, and reads only when the
-        // connection has something; a wait first reads without waiting,
-        // for events that came in with replies and that no poll would see.
-        int timeout = clock_.poll_timeout(deadline_ms);
-        int queued = readable || timeout != 0 ? QueuedAfterReading : QueuedAlready;
-        while (XEventsQueued(display, queued)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (std::optional<HostEvent> e = translate(event))
-                return e;
-        }
-        window_->check();
+        if (std::optional<HostEvent> e = next_queued())
+            return e;
+        if (window_->check())
+            unread_ = true;
         if (std::optional<HostEvent> e = screen_changed())
             return e;
-        // The check's round trips may have brought events in.
-        if (XEventsQueued(display, QueuedAlready) > 0)
+        if (unread() || XEventsQueued(display, QueuedAlready) > 0)
             continue;
         if (std::optional<int> s = signals_.received())
             end(128 + *s); // as a shell tells a program ended by a signal
         // Sends what was drawn, then waits once: until the deadline, or
         // until a sound has played out and its device is to be closed, or
         // until the cover's keeper is due.
-        XFlush(display);
+        send_requests(display);
+        if (!look)
+            return std::nullopt;
+        int timeout = clock_.poll_timeout(deadline_ms);
         if (int sound = audio_ ? audio_->settle() : -1; sound >= 0 && timeout != 0)
             timeout = timeout < 0 ? sound : std::min(timeout, sound);
         timeout = window_->wait_within(timeout);
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
         int ready = ::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout);
-        if (ready == 0 && now_ms() >= deadline_ms)
+        if (ready == 0 && now_ms() >= deadline_ms) {
+            slept_ = timeout != 0;
             return std::nullopt;
-        readable = ready > 0 && fds[0].revents != 0;
+        }
+        unread_ = ready > 0 && fds[0].revents != 0;
     }
+}
+
+// Reads the connection only when a poll found it readable, or when replies
+// came since it was last read: the events that came before a reply were
+// read with it, and wait where no poll sees them.
+std::optional<HostEvent> X11Host::next_queued() {
+    Display* display = display_.get();
+    if (unread()) {
+        XEventsQueued(display, QueuedAfterReading);
+        unread_ = false;
+        read_up_to_ = LastKnownRequestProcessed(display);
+    }
+    while (XEventsQueued(display, QueuedAlready) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (std::optional<HostEvent> e = translate(event))
+            return e;
+    }
+    return std::nullopt;
 }
 
 void X11Host::set_cursor_pos(Point p) {

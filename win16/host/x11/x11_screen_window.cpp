@@ -144,9 +144,8 @@ bool ScreenWindow::watch(const XEvent& event) {
     return true;
 }
 
-void ScreenWindow::check() {
-    if (cover_)
-        cover_->check();
+bool ScreenWindow::check() {
+    return cover_ && cover_->check();
 }
 
 ScreenWindow::Changes ScreenWindow::take_changes() {

@@ -48,8 +48,9 @@ class ScreenWindow {
     // focused, and follows the size of the root or the given window. True
     // when the event was the window's own business.
     bool watch(const XEvent& event);
-    // What a cover's keeper checks without an event, when due.
-    void check();
+    // What a cover's keeper checks without an event, when due; true when
+    // it waited for the server's answers (events may have come with them).
+    bool check();
     // How long a wait may last before the check is due, at most limit_ms
     // (-1: no limit).
     int wait_within(int limit_ms) const {

@@ -21,7 +21,8 @@ configure: deps
 	@eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"; \
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR=ON \
 	    "-DCMAKE_C_FLAGS=$$CFLAGS $$CPPFLAGS" "-DCMAKE_CXX_FLAGS=$$CXXFLAGS $$CPPFLAGS" \
-	    "-DCMAKE_EXE_LINKER_FLAGS=$$LDFLAGS" $(CMAKE_FLAGS) >/dev/null
+	    "-DCMAKE_EXE_LINKER_FLAGS=$$LDFLAGS" "-DCMAKE_MODULE_LINKER_FLAGS=$$LDFLAGS" \
+	    $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -142,6 +142,39 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsHelpWhereverItIsStartedOrMoved) {
     }
 }
 
+// The Wayland host is a module of the installed tree, found there from the
+// program's own place and nowhere else: a copy of the program alone has
+// none, whatever search path the environment sets.
+TEST_F(InstallTest, TheProgramLoadsItsWaylandHostFromItsOwnTreeOnly) {
+    fs::path module;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(usr() / "lib"))
+        if (entry.path().filename() == "zorvane-wayland.so")
+            module = entry.path();
+    ASSERT_FALSE(module.empty()) << "no Wayland module in " << (usr() / "lib");
+    EXPECT_EQ(module.parent_path().filename(), "zorvane");
+    const fs::path alone = fs::path(work.path()) / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(usr() / "bin/zorvane", alone / "zorvane");
+
+    struct Case {
+        fs::path program;
+        const char* says;
+    };
+    const Case cases[] = {
+        {usr() / "bin/zorvane", "cannot connect to the Wayland compositor"},
+        {alone / "zorvane", "the Wayland host cannot be loaded"},
+    };
+    for (const Case& c : cases) {
+        Output run = run_command("env -u DISPLAY WIN16_HOST=wayland "
+                                 "WAYLAND_DISPLAY=/nonexistent/wayland-quivera LD_LIBRARY_PATH='" +
+                                     module.parent_path().string() + "' WIN16_WINDIR='" +
+                                     work.path() + "' '" + c.program.string() + "' /s",
+                                 fs::path(work.path()) / "wayland.log");
+        EXPECT_FALSE(run.ok) << c.program;
+        EXPECT_NE(run.text.find(c.says), std::string::npos) << c.program << ": " << run.text;
+    }
+}
+
 // make package: a Debian package of the tree, its dependencies found by
 // dpkg-shlibdeps from the libraries the program links, with those it
 // loads when it needs them, and one of its debugging symbols. Made once, by the package tests
@@ -186,6 +219,8 @@ TEST_F(Package, HoldsTheProgramWithItsDependenciesAndItsSymbolsApart) {
 
     Output contents = run("dpkg-deb --contents '" + package.string() + "'");
     ASSERT_TRUE(contents.ok) << contents.text;
+    EXPECT_NE(contents.text.find("/zorvane/zorvane-wayland.so\n"), std::string::npos)
+        << contents.text;
     for (const char* file :
          {" ./usr/bin/zorvane\n", " ./usr/share/zorvane/ZORVANE.HLP\n",
           " ./usr/share/man/man1/zorvane.1.gz\n", " ./usr/share/doc/zorvane/copyright\n",
@@ -201,18 +236,22 @@ TEST_F(Package, HoldsTheProgramWithItsDependenciesAndItsSymbolsApart) {
         EXPECT_NE(depends.text.find(library), std::string::npos) << library << depends.text;
 
     // The symbols package holds the debugging information of the program
-    // that the other one ships, found by its build id, as debuggers look.
-    Output id = run("dpkg-deb --field '" + symbols.string() + "' Build-Ids");
-    ASSERT_TRUE(id.ok) << id.text;
-    std::string build_id = id.text.substr(0, id.text.find('\n'));
-    ASSERT_GT(build_id.size(), 2u) << id.text;
-    Output program_id = run("readelf -n '" ZORVANE_BINARY_DIR "/zorvane'");
-    EXPECT_NE(program_id.text.find("Build ID: " + build_id), std::string::npos) << program_id.text;
+    // and its Wayland module that the other one ships, found by their build
+    // ids, as debuggers look.
+    Output ids = run("dpkg-deb --field '" + symbols.string() + "' Build-Ids");
+    ASSERT_TRUE(ids.ok) << ids.text;
     Output debug = run("dpkg-deb --contents '" + symbols.string() + "'");
-    EXPECT_NE(debug.text.find("./usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" +
-                              build_id.substr(2) + ".debug\n"),
-              std::string::npos)
-        << debug.text;
+    for (const char* shipped : {"zorvane", "zorvane-wayland.so"}) {
+        Output note = run("readelf -n '" ZORVANE_BINARY_DIR "/" + std::string(shipped) + "'");
+        size_t at = note.text.find("Build ID: ");
+        ASSERT_NE(at, std::string::npos) << shipped << note.text;
+        std::string build_id = note.text.substr(at + 10, note.text.find('\n', at) - at - 10);
+        EXPECT_NE(ids.text.find(build_id), std::string::npos) << shipped << ids.text;
+        EXPECT_NE(debug.text.find("./usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" +
+                                  build_id.substr(2) + ".debug\n"),
+                  std::string::npos)
+            << shipped << debug.text;
+    }
     EXPECT_EQ(run("dpkg-deb --field '" + symbols.string() + "' Depends").text,
               "zorvane (= " ZORVANE_VERSION ")\n");
 }

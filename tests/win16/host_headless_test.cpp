@@ -6,6 +6,7 @@
 #include "host/desktop_picture.h"
 #include "host/headless/headless_host.h"
 #include "host/screen_size.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -239,24 +240,24 @@ struct ChoiceCase {
 };
 
 // Without DISPLAY, WAYLAND_DISPLAY chooses the Wayland host, and one that
-// names no compositor is an error that says why.
+// names no compositor is an error that says why. The host is the program's
+// module, loaded by the program itself: a run of it, in both modes.
 TEST(HostChoice, WaylandWithoutACompositorSaysWhy) {
-    ConfigGuard guard;
-    unsetenv("DISPLAY");
-    setenv("WAYLAND_DISPLAY", "/nonexistent/wayland-quivera", 1);
     for (const char* choice : {"", "wayland"}) {
-        win16::config().host = choice;
-        win16::config().screen.clear();
-        for (win16::HostMode mode : {win16::HostMode::Fullscreen, win16::HostMode::Desktop}) {
-            testing::internal::CaptureStderr();
-            auto host = win16::create_host(mode, {});
-            std::string said = testing::internal::GetCapturedStderr();
-            EXPECT_FALSE(host);
-            EXPECT_EQ(said, "Quivera: cannot connect to the Wayland compositor "
-                            "\"/nonexistent/wayland-quivera\": No such file or directory.\n");
+        for (const char* mode : {"/s", "/c"}) {
+            testing_support::RunOptions options;
+            options.args = {mode};
+            options.env = {{"WIN16_HOST", choice},
+                           {"WIN16_SCREEN", ""},
+                           {"DISPLAY", ""},
+                           {"WAYLAND_DISPLAY", "/nonexistent/wayland-quivera"}};
+            testing_support::RunResult r = testing_support::run_zorvane(options);
+            EXPECT_EQ(r.exit_code, 2) << choice << " " << mode;
+            EXPECT_EQ(r.err, "Quivera: cannot connect to the Wayland compositor "
+                             "\"/nonexistent/wayland-quivera\": No such file or directory.\n")
+                << choice << " " << mode;
         }
     }
-    unsetenv("WAYLAND_DISPLAY");
 }
 
 TEST(HostChoice, FollowsWin16HostAndTellsWhatWentWrong) {

@@ -1,7 +1,7 @@
 // What a running saver on X holds: the X libraries and the C++ runtime,
 // and no more until it needs more: no font stack before the first text
 // (the password prompt), no sound library before the first sound, no
-// screenshot library at all.
+// screenshot library and nothing of the Wayland host at all.
 #include "support/x11_saver.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,9 @@ TEST(LeanRunOnX, LoadsNothingThatItHasNotNeededYet) {
     const pid_t pid = saver.process().pid();
     ASSERT_TRUE(maps(pid, "libX11")) << "not the process that draws";
     const std::vector<std::string> unneeded = {
-        "libSDL2", "libfontconfig", "libfreetype", "libpng", "libharfbuzz", "libglib", "libasound"};
+        "libSDL2",           "libfontconfig",     "libfreetype",  "libpng",
+        "libharfbuzz",       "libglib",           "libasound",    "zorvane-wayland",
+        "libwayland-client", "libwayland-cursor", "libxkbcommon", "libffi"};
     for (const std::string& library : unneeded)
         EXPECT_FALSE(maps(pid, library)) << library << " is loaded before anything needs it";
     // The prompt shows its text all the same.

@@ -3,8 +3,7 @@
 #include "host/headless/headless_host.h"
 #include "host/host.h"
 #include "host/screen_size.h"
-#include "host/wayland/desktop_host.h"
-#include "host/wayland/wayland_host.h"
+#include "host/wayland_module.h"
 #include "host/x11/x11_desktop_host.h"
 #include "host/x11/x11_host.h"
 
@@ -37,11 +36,7 @@ std::unique_ptr<Host> wayland_host(HostMode mode, const HostTarget& target) {
         return nullptr;
     }
     std::string error;
-    // On the desktop, each window is a window of the desktop's own.
-    std::unique_ptr<Host> host =
-        mode == HostMode::Desktop
-            ? std::unique_ptr<Host>(wayland::WaylandDesktopHost::create(error))
-            : std::unique_ptr<Host>(wayland::WaylandHost::create(error));
+    std::unique_ptr<Host> host = load_wayland_host(mode, error);
     if (!host)
         std::fprintf(stderr, "Quivera: %s.\n", error.c_str());
     return host;

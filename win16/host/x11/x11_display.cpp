@@ -21,10 +21,13 @@ DisplayPtr open_display(std::string& error) {
     return display;
 }
 
-void send_requests(Display* display) {
+bool send_requests(Display* display) {
     LockDisplay(display);
-    _XSend(display, nullptr, 0);
+    bool held = display->bufptr != display->buffer;
+    if (held)
+        _XSend(display, nullptr, 0);
     UnlockDisplay(display);
+    return held;
 }
 
 namespace {

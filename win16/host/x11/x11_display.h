@@ -19,9 +19,11 @@ using DisplayPtr = std::unique_ptr<Display, CloseDisplay>;
 // The connection to DISPLAY; null, with the reason in error, without one.
 DisplayPtr open_display(std::string& error);
 
-// Sends the requests that Xlib holds, and reads nothing: XFlush also reads
-// whatever came in, a system call or two each time even when nothing did.
-void send_requests(Display* display);
+// Sends the requests that Xlib holds; false when it held none. XFlush also
+// reads whatever came in, a system call or two each time even when nothing
+// did. The write may still take in what the server had sent (XCB reads
+// while it writes), out of a poll's sight: read before waiting on a poll.
+bool send_requests(Display* display);
 
 // Xlib reports a failed request through a process-wide handler whose
 // default ends the process. The host keeps one that only counts failures

@@ -102,7 +102,10 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
         // Sends what was drawn, then waits once: until the deadline, or
         // until a sound has played out and its device is to be closed, or
         // until the cover's keeper is due.
-        send_requests(display);
+        if (send_requests(display)) {
+            unread_ = true;
+            continue;
+        }
         if (!look)
             return std::nullopt;
         int timeout = clock_.poll_timeout(deadline_ms);
@@ -119,9 +122,10 @@ std::optional<HostEvent> X11Host::wait_event(uint64_t deadline_ms) {
     }
 }
 
-// Reads the connection only when a poll found it readable, or when replies
-// came since it was last read: the events that came before a reply were
-// read with it, and wait where no poll sees them.
+// Reads the connection only when a poll found it readable, when requests
+// were sent, or when replies came since it was last read: what came before
+// a reply, or while requests were written, was read with them, and waits
+// where no poll sees it.
 std::optional<HostEvent> X11Host::next_queued() {
     Display* display = display_.get();
     if (unread()) {

@@ -31,7 +31,7 @@ class X11Host final : public Host {
 
     Size screen_size() const override { return window_->size(); }
     gdi::Device& device() override { return *device_; }
-    void present(std::span<const Rect>) override { send_requests(display_.get()); }
+    void present(std::span<const Rect>) override { unread_ |= send_requests(display_.get()); }
 
     std::optional<HostEvent> wait_event(uint64_t deadline_ms) override;
     uint64_t now_ms() const override { return clock_.now_ms(); }
@@ -80,9 +80,9 @@ class X11Host final : public Host {
     std::set<unsigned> keys_down_;
     Point cursor_;
     WallClock clock_;
-    bool unread_ = false; // the connection has something that Xlib has not read
+    bool unread_ = false;          // the connection has something that Xlib has not read
     unsigned long read_up_to_ = 0; // the last request answered when it was read
-    bool slept_ = false; // the last wait slept until its deadline
+    bool slept_ = false;           // the last wait slept until its deadline
 };
 
 } // namespace win16::x11

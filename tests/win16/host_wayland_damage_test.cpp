@@ -70,8 +70,8 @@ TEST(WaylandDamage, EveryPixelOfALineIsInItsBoxes) {
         {"vertical", {319, 479}, {319, 0}, whole},
         {"a tie at every step", {0, 0}, {400, 200}, whole},
         {"one step", {5, 5}, {6, 6}, whole},
-        {"shorter than a piece", {100, 100}, {140, 131}, whole},
-        {"just over a piece", {100, 100}, {165, 70}, whole},
+        {"thin already", {100, 100}, {540, 163}, whole},
+        {"just wider than a piece", {100, 100}, {165, 35}, whole},
         {"through two clip rectangles", {0, 0}, {639, 479}, {{0, 0, 200, 480}, {400, 0, 640, 480}}},
         {"under a dialog",
          {0, 479},
@@ -108,6 +108,10 @@ TEST(WaylandDamage, ALongLineIsToldAsThinBoxes) {
         EXPECT_LT(told * 3, area(bounding_box(damage.rects())))
             << "to (" << to.x << ", " << to.y << ")";
     }
+    // A line that is thin already is one box, one request.
+    DamageList damage;
+    damage.add_line({&screen, 1}, {0, 500}, {1919, 560});
+    EXPECT_EQ(damage.rects().size(), 1u);
 }
 
 TEST(WaylandDamage, AFullListGrowsTheRectangleThatGrowsLeast) {

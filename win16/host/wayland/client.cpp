@@ -118,18 +118,25 @@ void Client::pump(int timeout_ms) {
     }
     // A wait that does not sleep reads at once: a read that finds nothing
     // costs what a poll that looks does, and one that finds something
-    // saves that poll. A signal is seen at the next wait either way.
+    // saves that poll. Within the millisecond of the last read, it does
+    // not look again (the program looks after every message it handles).
+    // A signal is seen at the next wait either way.
     bool readable = true;
     if (timeout_ms != 0 || out) {
         pollfd fds[2] = {{connection_->fd(), static_cast<short>(POLLIN | out), 0},
                          {signals_.fd(), POLLIN, 0}};
         int ready = ::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout_ms);
         readable = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
+    } else {
+        readable = now_ms() != last_read_ms_;
     }
-    if (!readable)
+    if (!readable) {
         wl_display_cancel_read(display);
-    else if (wl_display_read_events(display) < 0)
-        lost();
+    } else {
+        if (wl_display_read_events(display) < 0)
+            lost();
+        last_read_ms_ = now_ms();
+    }
     if (wl_display_dispatch_pending(display) < 0)
         lost();
     settle();

@@ -10,8 +10,10 @@ namespace {
 // A frame of the saver erases three lines and draws three: six lines of at
 // most four boxes each stay within the list.
 constexpr int most_boxes_per_line = 4;
-// Shorter pieces would not save the compositor enough to be worth a box.
-constexpr int shortest_piece = 64;
+// A line's own box is as wide across as its shorter side. One no wider
+// than this stays one box: narrower pieces would not save the compositor
+// enough to be worth a request each.
+constexpr int narrowest_piece = 64;
 
 Rect joined(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
@@ -59,7 +61,9 @@ void DamageList::add_line(std::span<const Rect> clip, Point from, Point to) {
     int steps = std::max(std::abs(dx), std::abs(dy));
     if (steps == 0)
         return;
-    int pieces = std::clamp((steps + shortest_piece - 1) / shortest_piece, 1, most_boxes_per_line);
+    int across = std::min(std::abs(dx), std::abs(dy));
+    int pieces =
+        std::clamp((across + narrowest_piece - 1) / narrowest_piece, 1, most_boxes_per_line);
     for (int i = 0; i < pieces; ++i) {
         int64_t s = int64_t{steps} * i / pieces, e = int64_t{steps} * (i + 1) / pieces;
         // The points at steps s and e, as the walk rounds them give or take

@@ -121,8 +121,8 @@ TEST(FailClosed, NoStoredPasswordOpensForAnEmptyEntryOnlyWhereTheFileIsRead) {
 }
 
 const std::string kNotReadBox =
-    ", \"The password could not be read, so it cannot be changed.\\n\\nCheck that the Windows "
-    "directory can be read, and then try again.\", \"Change Password\", 16) = 1";
+    ", \"The password could not be read, so it cannot be changed.\\n\\nCheck that your settings "
+    "folder can be read, and then try again.\", \"Change Password\", 16) = 1";
 
 // The change-password dialog's handle: the first argument of its first GetDlgItem.
 std::string password_dialog(const RunResult& run) {

@@ -354,9 +354,10 @@ TEST(SetupDialog, HelpButtonAndF1OpenTheSaversHelp) {
 }
 
 TEST(SetupDialog, FailedSaveSaysSoAndKeepsTheDialogOpen) {
-    const std::string message = ", \"The settings could not be saved.\\n\\nCheck that the Windows "
-                                "directory can be written to, and then try again.\", \"Quivera\", "
-                                "16) = 1";
+    const std::string message =
+        ", \"The settings could not be saved.\\n\\nCheck that your settings "
+        "folder can be written to, and then try again.\", \"Quivera\", "
+        "16) = 1";
     constexpr uint32_t active_caption = 0x000080;
     const Point caption{100, 40};
 

@@ -114,8 +114,8 @@ const std::string wrong_old_box = ", \"The value for Old Password is not correct
 const std::string no_help_box =
     ", \"Not enough memory to start Help.\\n\\nQuit one or more applications to increase "
     "available memory, and then try again.\", \"Quivera\", 0) = 1";
-const std::string not_saved_box = ", \"The password could not be saved.\\n\\nCheck that the "
-                                  "Windows directory can be written to, and then try again.\", "
+const std::string not_saved_box = ", \"The password could not be saved.\\n\\nCheck that your "
+                                  "settings folder can be written to, and then try again.\", "
                                   "\"Change Password\", 16) = 1";
 
 // With no password stored only New and Retype are open, and Cancel is the

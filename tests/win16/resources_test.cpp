@@ -34,12 +34,12 @@ const ProgramString program_strings[] = {
     {1008, "Not enough memory to start Help.\n\nQuit one or more applications to increase "
            "available memory, and then try again."},
     {1009, "control.hlp"},
-    {1010, "The settings could not be saved.\n\nCheck that the Windows directory can be written "
+    {1010, "The settings could not be saved.\n\nCheck that your settings folder can be written "
            "to, and then try again."},
-    {1011, "The password could not be saved.\n\nCheck that the Windows directory can be written "
+    {1011, "The password could not be saved.\n\nCheck that your settings folder can be written "
            "to, and then try again."},
-    {1012, "The password could not be read, so it cannot be changed.\n\nCheck that the Windows "
-           "directory can be read, and then try again."},
+    {1012, "The password could not be read, so it cannot be changed.\n\nCheck that your settings "
+           "folder can be read, and then try again."},
 };
 
 std::string Load(HINSTANCE instance, UINT id, INT size, INT* length = nullptr) {

@@ -173,6 +173,8 @@ void X11DesktopHost::close(HostWindowId id) {
         focused_ = 0;
     if (activate_on_map_ == id)
         activate_on_map_ = 0;
+    if (wanted_active_ == id)
+        wanted_active_ = 0;
     XFlush(display());
 }
 
@@ -186,6 +188,7 @@ void X11DesktopHost::activate(HostWindowId id) {
     auto it = windows_.find(id);
     if (it == windows_.end() || it->second.window->popup())
         return;
+    wanted_active_ = id;
     if (!it->second.window->mapped()) {
         activate_on_map_ = id;
         return;
@@ -428,6 +431,12 @@ std::optional<HostEvent> X11DesktopHost::translate(XEvent& event) {
         }
         return configured(id, *shown);
     case ConfigureNotify: return configured(id, *shown);
+    case ReparentNotify:
+        // A window manager that starts after the window took the focus
+        // unmaps it to adopt it, and the focus goes; ask for it again.
+        if (wanted_active_ == id && event.xreparent.parent != context_->root)
+            activate_on_map_ = id;
+        return std::nullopt;
     case FocusIn:
     case FocusOut: {
         const XFocusChangeEvent& f = event.xfocus;

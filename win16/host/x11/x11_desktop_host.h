@@ -114,6 +114,7 @@ class X11DesktopHost final : public Host, public HostWindows {
     Time last_time_ = CurrentTime;     // of the last input event, for the window manager
     HostWindowId focused_ = 0;         // the window that has the X focus
     HostWindowId activate_on_map_ = 0; // asked to be active before it was mapped
+    HostWindowId wanted_active_ = 0;   // the window the program last made active
     bool focus_left_ = false;          // a FocusOut not yet followed by a FocusIn
     std::optional<Drag> drag_;
     std::map<HostWindowId, Shown> windows_;

@@ -180,7 +180,7 @@ printf '| total | %.2f s | %.2f s (%.1fx X) |\n' "$x_total" "$w_total" \
     "$(awk -v w="$w_total" -v x="$x_total" 'BEGIN { print (x > 0 ? w / x : 0) }')"
 # Per tick of 25 ms: the program, and what it adds to its server.
 per_tick() { awk -v v="$1" -v s="$seconds" 'BEGIN { printf "%.0f", v * 1e6 / (s * 40) }'; }
-printf '| per tick: program / server less its idle cost | %s / %s µs | %s / %s µs |\n' \
+printf '| per tick: program / what it adds to the server | %s / %s µs | %s / %s µs |\n' \
     "$(per_tick "${m_cpu[x11]}")" "$(per_tick "$(awk -v a="${m_server[x11]}" -v b="${m_idle[x11]}" 'BEGIN { print a - b }')")" \
     "$(per_tick "${m_cpu[wayland]}")" "$(per_tick "$(awk -v a="${m_server[wayland]}" -v b="${m_idle[wayland]}" 'BEGIN { print a - b }')")"
 printf '| program peak RSS | %.1f MiB | %.1f MiB |\n' \

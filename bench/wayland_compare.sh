@@ -3,8 +3,11 @@
 # of 40) on a fresh Xvfb display and on a fresh sway on its headless
 # backend (drawn by pixman, as on a machine without a GPU), runs interleaved
 # (X, Wayland, X, ...), and the medians: CPU seconds of the program and of
-# its display server (the X server, the compositor) over a run, and the
-# program's peak memory.
+# its display server (the X server, the compositor) over a run, what the
+# server costs with no client at all (measured before the program starts,
+# scaled to the run), and the program's peak memory. CPU is the scheduler's
+# own count (/proc/PID/task/*/schedstat, in nanoseconds; utime + stime, in
+# clock ticks, on a kernel without it).
 #
 #   bench/wayland_compare.sh [BUILD_DIR] [SECONDS] [RUNS] [WIDTHxHEIGHT]
 #
@@ -53,7 +56,13 @@ mkdir -p "$windir"
 printf '[ScreenSaver.Quivera]\nLine1=40\nLine2=40\nLine3=40\nSound=0\n' >"$windir/control.ini"
 chown -R "$owner" "$windir"
 
-cpu_seconds() { awk -v t="$tick" '{ print ($14 + $15) / t }' "/proc/$1/stat"; }
+cpu_seconds() {
+    if [ -r "/proc/$1/schedstat" ]; then
+        cat "/proc/$1"/task/*/schedstat | awk '{ n += $1 } END { print n / 1e9 }'
+    else
+        awk -v t="$tick" '{ print ($14 + $15) / t }' "/proc/$1/stat"
+    fi
+}
 peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 median() {
     printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
@@ -109,9 +118,17 @@ start_wayland() {
     env=(XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-1)
 }
 
-measure() { # x11|wayland: sets run_cpu, run_server_cpu, run_peak
-    local s0
+measure() { # x11|wayland: sets run_cpu, run_server_cpu, run_idle_cpu, run_peak
+    local s0 alone
     if [ "$1" = x11 ]; then start_x; else start_wayland; fi
+    # The server alone, once it has settled after its start, for part of a
+    # run's length.
+    sleep 1
+    alone=$((seconds < 5 ? seconds : 5))
+    s0=$(cpu_seconds "$server")
+    sleep "$alone"
+    run_idle_cpu=$(awk -v a="$(cpu_seconds "$server")" -v b="$s0" -v i="$alone" -v s="$seconds" \
+        'BEGIN { print (a - b) * s / i }')
     s0=$(cpu_seconds "$server")
     "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$windir" "${env[@]}" WIN16_WINDIR="$windir" \
         SDL_AUDIODRIVER=dummy "$exe" /s >/dev/null 2>&1 &
@@ -126,23 +143,26 @@ measure() { # x11|wayland: sets run_cpu, run_server_cpu, run_peak
 }
 
 echo "runs of $seconds s at $size, $runs on each" >&2
-declare -A cpu=() server=() peak=()
-for display in x11 wayland; do cpu[$display]=""; server[$display]=""; peak[$display]=""; done
+declare -A cpu=() server=() idle=() peak=()
+for display in x11 wayland; do cpu[$display]=""; server[$display]=""; idle[$display]=""; peak[$display]=""; done
 for run in $(seq "$runs"); do
     for display in x11 wayland; do
         measure "$display"
-        printf '%-8s run %d: program %5.2f s, server %5.2f s, peak %7d KiB\n' \
-            "$display" "$run" "$run_cpu" "$run_server_cpu" "$run_peak" >&2
-        cpu[$display]+=" $run_cpu"; server[$display]+=" $run_server_cpu"; peak[$display]+=" $run_peak"
+        printf '%-8s run %d: program %6.3f s, server %6.3f s (idle %6.3f s), peak %7d KiB\n' \
+            "$display" "$run" "$run_cpu" "$run_server_cpu" "$run_idle_cpu" "$run_peak" >&2
+        cpu[$display]+=" $run_cpu"; server[$display]+=" $run_server_cpu"
+        idle[$display]+=" $run_idle_cpu"; peak[$display]+=" $run_peak"
     done
 done
 
-declare -A m_cpu=() m_server=() m_peak=()
+declare -A m_cpu=() m_server=() m_idle=() m_peak=()
 for display in x11 wayland; do
     # shellcheck disable=SC2086 # the lists are words
     m_cpu[$display]=$(median ${cpu[$display]})
     # shellcheck disable=SC2086
     m_server[$display]=$(median ${server[$display]})
+    # shellcheck disable=SC2086
+    m_idle[$display]=$(median ${idle[$display]})
     # shellcheck disable=SC2086
     m_peak[$display]=$(median ${peak[$display]})
 done
@@ -155,8 +175,14 @@ echo "| $size, $seconds s | on X (Xvfb) | on Wayland (sway, pixman) |"
 echo "|---|---|---|"
 printf '| program CPU | %.2f s | %.2f s |\n' "${m_cpu[x11]}" "${m_cpu[wayland]}"
 printf '| server CPU (X server, compositor) | %.2f s | %.2f s |\n' "${m_server[x11]}" "${m_server[wayland]}"
+printf '| of which the server alone, with no client | %.2f s | %.2f s |\n' "${m_idle[x11]}" "${m_idle[wayland]}"
 printf '| total | %.2f s | %.2f s (%.1fx X) |\n' "$x_total" "$w_total" \
     "$(awk -v w="$w_total" -v x="$x_total" 'BEGIN { print (x > 0 ? w / x : 0) }')"
+# Per tick of 25 ms: the program, and what it adds to its server.
+per_tick() { awk -v v="$1" -v s="$seconds" 'BEGIN { printf "%.0f", v * 1e6 / (s * 40) }'; }
+printf '| per tick: program / what it adds to the server | %s / %s µs | %s / %s µs |\n' \
+    "$(per_tick "${m_cpu[x11]}")" "$(per_tick "$(awk -v a="${m_server[x11]}" -v b="${m_idle[x11]}" 'BEGIN { print a - b }')")" \
+    "$(per_tick "${m_cpu[wayland]}")" "$(per_tick "$(awk -v a="${m_server[wayland]}" -v b="${m_idle[wayland]}" 'BEGIN { print a - b }')")"
 printf '| program peak RSS | %.1f MiB | %.1f MiB |\n' \
     "$(awk -v k="${m_peak[x11]}" 'BEGIN { print k / 1024 }')" \
     "$(awk -v k="${m_peak[wayland]}" 'BEGIN { print k / 1024 }')"

@@ -50,10 +50,12 @@ const std::vector<Rect>& DirtyTracker::take() {
             int bottom = std::min(top + tile_size, height_);
             size_t candidate = 0;
             for (int column = 0; column < columns_;) {
-                if (!tiles[column]) {
-                    ++column;
-                    continue;
-                }
+                // Most of a row is clean: skip to its next changed tile.
+                const void* next =
+                    std::memchr(tiles + column, 1, static_cast<size_t>(columns_ - column));
+                if (!next)
+                    break;
+                column = static_cast<int>(static_cast<const uint8_t*>(next) - tiles);
                 int start = column;
                 while (column < columns_ && tiles[column])
                     tiles[column++] = 0;

@@ -116,14 +116,26 @@ void Client::pump(int timeout_ms) {
         ::poll(&signal, signals_.fd() >= 0 ? 1 : 0, timeout_ms);
         timeout_ms = 0;
     }
-    pollfd fds[2] = {{connection_->fd(), static_cast<short>(POLLIN | out), 0},
-                     {signals_.fd(), POLLIN, 0}};
-    int ready = ::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout_ms);
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    // A wait that does not sleep reads at once: a read that finds nothing
+    // costs what a poll that looks does, and one that finds something
+    // saves that poll. Within the millisecond of the last read, it does
+    // not look again (the program looks after every message it handles).
+    // A signal is seen at the next wait either way.
+    bool readable = true;
+    if (timeout_ms != 0 || out) {
+        pollfd fds[2] = {{connection_->fd(), static_cast<short>(POLLIN | out), 0},
+                         {signals_.fd(), POLLIN, 0}};
+        int ready = ::poll(fds, signals_.fd() >= 0 ? 2 : 1, timeout_ms);
+        readable = ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR));
+    } else {
+        readable = now_ms() != last_read_ms_;
+    }
+    if (!readable) {
+        wl_display_cancel_read(display);
+    } else {
         if (wl_display_read_events(display) < 0)
             lost();
-    } else {
-        wl_display_cancel_read(display);
+        last_read_ms_ = now_ms();
     }
     if (wl_display_dispatch_pending(display) < 0)
         lost();

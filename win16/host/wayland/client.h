@@ -72,6 +72,7 @@ class Client : public Host {
     StopSignals signals_;
     std::string failure_;
     WallClock clock_;
+    uint64_t last_read_ms_ = UINT64_MAX;
 };
 
 } // namespace win16::wayland

@@ -1,11 +1,12 @@
-// The software device on the screen's pages, with a record of the exact
-// damage of each call (a line's run of small boxes rather than the screen's
+// The software device on the screen's pages, with a record of what each
+// call changed (a line's run of small boxes rather than the screen's
 // tiles), for a host that shows no more than changed; what it draws goes
-// to the other pages too (see ScreenPages).
+// to the other pages too (see ScreenPages). Every pixel of the screen is
+// drawn through it, so its record holds all that changed.
 #pragma once
 
 #include "gdi/surface_device.h"
-#include "host/wayland/damage.h"
+#include "host/wayland/damage_list.h"
 #include "host/wayland/screen_pages.h"
 
 namespace win16::wayland {
@@ -16,7 +17,7 @@ class DamageDevice final : public gdi::Device {
     // pages start out black.
     explicit DamageDevice(ScreenPages& pages);
 
-    Damage& damage() { return damage_; }
+    DamageList& damage() { return damage_; }
 
     Rect bounds() const override { return inner_.bounds(); }
     void fill(const Rect& r, uint32_t colour) override;
@@ -36,7 +37,7 @@ class DamageDevice final : public gdi::Device {
 
     ScreenPages& pages_;
     gdi::SurfaceDevice inner_;
-    Damage damage_;
+    DamageList damage_;
 };
 
 } // namespace win16::wayland

@@ -11,8 +11,8 @@ DesktopWindow::DesktopWindow(const Globals& globals, const Rect& rect,
     : rect_(rect), attributes_(attributes),
       pixels_(std::max(1, rect.width()), std::max(1, rect.height())), shm_(globals.shm),
       view_(globals.compositor, pixels_.bounds()),
-      slots_{Slot{nullptr, Damage(pixels_.width(), pixels_.height())},
-             Slot{nullptr, Damage(pixels_.width(), pixels_.height())}} {
+      slots_{Slot{nullptr, DirtyTracker(pixels_.width(), pixels_.height())},
+             Slot{nullptr, DirtyTracker(pixels_.width(), pixels_.height())}} {
     // Every buffer starts out with nothing of the window.
     for (Slot& slot : slots_)
         slot.stale.mark(pixels_.bounds());
@@ -60,7 +60,7 @@ bool DesktopWindow::draw(std::string& error) {
     }
     ShmBuffer& buffer = *free->buffer;
     // What changed since the buffer last showed the window: this frame's
-    // and the last one's, mostly the same cells.
+    // and the last one's, mostly the same tiles.
     for (const Rect& r : free->stale.take()) {
         auto bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
         for (int y = r.top; y < r.bottom; ++y)

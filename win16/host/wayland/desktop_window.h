@@ -7,10 +7,10 @@
 // what changed since that buffer last showed the window.
 #pragma once
 
+#include "gdi/dirty_tracker.h"
 #include "gdi/surface.h"
 #include "host/host_windows.h"
 #include "host/wayland/connection.h"
-#include "host/wayland/damage.h"
 #include "host/wayland/shm_buffer.h"
 #include "host/wayland/view.h"
 #include "host/wayland/xdg_popup.h"
@@ -52,7 +52,7 @@ class DesktopWindow {
   private:
     struct Slot {
         std::unique_ptr<ShmBuffer> buffer;
-        Damage stale; // what changed since it last showed the window
+        DirtyTracker stale; // what changed since it last showed the window
     };
     xdg_surface* shell_surface() const;
 

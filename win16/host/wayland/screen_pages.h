@@ -7,8 +7,8 @@
 // pixels are far fewer than the cells around it), anything else is copied.
 #pragma once
 
+#include "gdi/dirty_tracker.h"
 #include "gdi/surface.h"
-#include "host/wayland/damage.h"
 #include "host/wayland/shm_buffer.h"
 
 #include <wayland-client.h>
@@ -55,7 +55,7 @@ class ScreenPages {
         Surface pixels;
         std::vector<Line> lines; // to draw again, in order
         std::vector<Rect> clips;
-        Damage stale; // to copy, after the lines
+        DirtyTracker stale; // to copy, after the lines
     };
     ScreenPages(wl_shm* shm, Size size, std::vector<Rect> areas, std::unique_ptr<ShmBuffer> first);
     void bring_up_to_date(Page& page);

@@ -1,18 +1,6 @@
 #include "host/wayland/view.h"
 
-#include "host/wayland/damage.h"
-
 namespace win16::wayland {
-namespace {
-
-// Past a few dozen rectangles a frame, the compositor does better with
-// their bounding box than with each.
-constexpr size_t max_damage_rects = 32;
-// Changes not yet sent, as rectangles that may overlap; past this many
-// between two frames (the compositor shows none for long), their bounding box.
-constexpr size_t max_unsent_rects = 4096;
-
-} // namespace
 
 const wl_callback_listener View::frame_listener = {
     .done =
@@ -45,9 +33,7 @@ void View::damage(const Rect& changed) {
     Rect local = changed.intersect(area_).offset(-area_.left, -area_.top);
     if (local.empty())
         return;
-    unsent_.push_back(local);
-    if (unsent_.size() > max_unsent_rects)
-        unsent_.assign(1, bounding_box(unsent_));
+    unsent_.add(local);
 }
 
 void View::commit(wl_buffer* buffer) {
@@ -55,9 +41,7 @@ void View::commit(wl_buffer* buffer) {
     // Buffer and surface coordinates are one: the buffer's scale is 1.
     bool buffer_damage = wl_surface_get_version(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
     auto send = buffer_damage ? wl_surface_damage_buffer : wl_surface_damage;
-    if (unsent_.size() > max_damage_rects)
-        unsent_.assign(1, bounding_box(unsent_));
-    for (const Rect& r : unsent_)
+    for (const Rect& r : unsent_.rects())
         send(surface_, r.left, r.top, r.width(), r.height());
     unsent_.clear();
     frame_ = wl_surface_frame(surface_);

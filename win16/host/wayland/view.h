@@ -8,10 +8,9 @@
 #pragma once
 
 #include "gdi/geometry.h"
+#include "host/wayland/damage_list.h"
 
 #include <wayland-client.h>
-
-#include <vector>
 
 namespace win16::wayland {
 
@@ -40,7 +39,7 @@ class View {
     wl_surface* surface_;
     wl_callback* frame_ = nullptr;
     bool configured_ = false;
-    std::vector<Rect> unsent_; // what the compositor has not been told of
+    DamageList unsent_; // what the compositor has not been told of
 };
 
 } // namespace win16::wayland

@@ -68,18 +68,13 @@ std::optional<Seat::Target> WaylandHost::target_of(wl_surface* surface) const {
     return std::nullopt;
 }
 
-void WaylandHost::present(std::span<const Rect> changed) {
-    // The device's own record is finer than the screen's tiles; a tile
-    // changed outside the device's calls counts whole.
-    Damage& damage = device_->damage();
-    for (const Rect& r : changed)
-        if (!damage.any_in(r)) {
-            damage.mark(r);
-            pages_->changed(r);
-        }
-    for (const Rect& r : damage.take())
+void WaylandHost::present(std::span<const Rect>) {
+    // The device's record holds the screen's changed tiles, more finely.
+    DamageList& damage = device_->damage();
+    for (const Rect& r : damage.rects())
         for (const auto& view : views_)
             view->damage(r);
+    damage.clear();
     after_events();
     flush();
 }

@@ -56,8 +56,6 @@ class Device {
     // The software pixels behind the device, if it has them: what the host
     // presents from and what screenshots read.
     virtual Surface* surface() { return nullptr; }
-    // Sends what was drawn on its way to the display.
-    virtual void flush() {}
 };
 
 } // namespace win16::gdi

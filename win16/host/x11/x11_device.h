@@ -44,8 +44,6 @@ class X11Device final : public gdi::Device {
     void restore(const gdi::SavedPixels& saved, const Rect& part) override;
     void paint_desktop(const Rect& r) override;
 
-    void flush() override { XFlush(display_); }
-
     // Draws into another window from now on (the screen's was replaced),
     // painted first as paint_desktop paints.
     void set_target(::Window target);

@@ -37,19 +37,8 @@ saver_args=${SAVER_ARGS:-/s}
 
 exe=$(realpath "$build/zorvane")
 probe=$(realpath "$build/bench/first_line_probe.so")
-tick=$(getconf CLK_TCK)
-work=$(mktemp -d)
-children=()
-
-cleanup() {
-    local pid
-    for pid in "${children[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/measure.sh
+source "$(dirname "$0")/measure.sh"
 
 install_package() { # package: installs it with apt-get, as root or through sudo
     local sudo=()
@@ -84,17 +73,7 @@ settings() { # name trail clear sound
     printf 'pcm.!default { type null }\n' >"$work/$1/home/.asoundrc"
 }
 
-cpu_seconds() { # pid: time on a CPU of all its threads, in seconds
-    # The scheduler's own count, in nanoseconds; utime + stime, in clock
-    # ticks, where the kernel keeps no such count.
-    if [ -r "/proc/$1/schedstat" ]; then
-        cat "/proc/$1"/task/*/schedstat | awk '{ n += $1 } END { print n / 1e9 }'
-    else
-        awk -v t="$tick" '{ print ($14 + $15) / t }' "/proc/$1/stat"
-    fi
-}
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
-peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
 pss_kib() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 
 # Starts Xvfb on the first free display of :150-:189; echoes "pid display".
@@ -174,11 +153,6 @@ finish() { # name
     wait "$xvfb" 2>/dev/null || true
     awk -v c="$cpu" -v x="$x_now" -v x0="$x_cpu" -v r="$rss_now" -v r0="$x_rss" -v p="$peak" \
         -v s="$pss" -v t="$start" 'BEGIN { printf "%.4f %d %d %d %s\n", c + x - x0, r - r0, p, s, t }'
-}
-
-median() { # values...
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
-        print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 programs=(qix zorvane desktop sound)

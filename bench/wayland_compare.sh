@@ -23,20 +23,9 @@ runs=${3:-3}
 size=${4:-1920x1080}
 
 exe=$(realpath "$build/zorvane")
-tick=$(getconf CLK_TCK)
-work=$(mktemp -d)
+# shellcheck source=bench/measure.sh
+source "$(dirname "$0")/measure.sh"
 chmod 755 "$work"
-children=()
-
-cleanup() {
-    local pid
-    for pid in "${children[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 for tool in Xvfb sway; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed (tools/deps.sh installs it)" >&2; exit 1; }
@@ -56,18 +45,6 @@ mkdir -p "$windir"
 printf '[ScreenSaver.Quivera]\nLine1=40\nLine2=40\nLine3=40\nSound=0\n' >"$windir/control.ini"
 chown -R "$owner" "$windir"
 
-cpu_seconds() {
-    if [ -r "/proc/$1/schedstat" ]; then
-        cat "/proc/$1"/task/*/schedstat | awk '{ n += $1 } END { print n / 1e9 }'
-    else
-        awk -v t="$tick" '{ print ($14 + $15) / t }' "/proc/$1/stat"
-    fi
-}
-peak_kib() { awk '/^VmHWM/ { print $2 }' "/proc/$1/status"; }
-median() {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
-        print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 stop() { # pid: ends it, and forgets it
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true

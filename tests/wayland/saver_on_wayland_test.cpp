@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -61,6 +62,24 @@ bool drawn_as_headless(const Screenshot& shown) {
     return false;
 }
 
+// The picture at 1/scale when each scale by scale block of it is of one
+// colour; nothing when one is not (the compositor blurred it).
+std::optional<Screenshot> blocks_as_pixels(const Screenshot& shown, int scale) {
+    if (shown.width % scale || shown.height % scale)
+        return std::nullopt;
+    Screenshot small{shown.width / scale, shown.height / scale, {}};
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x) {
+            uint32_t colour = shown.at(x * scale, y * scale);
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                    if (shown.at(x * scale + dx, y * scale + dy) != colour)
+                        return std::nullopt;
+            small.rgb.push_back(colour);
+        }
+    return small;
+}
+
 class SaverOnWayland : public testing::Test {
   protected:
     void SetUp() override {
@@ -74,8 +93,10 @@ class SaverOnWayland : public testing::Test {
         windir_.give_to(desktop_.user());
     }
 
-    std::unique_ptr<ChildProcess> start(const std::string& mode) {
+    std::unique_ptr<ChildProcess> start(const std::string& mode,
+                                        std::map<std::string, std::string> env = {}) {
         ChildSpec spec = desktop_.on_desktop({.argv = {zorvane_exe(), mode}});
+        spec.env.merge(env);
         spec.env["WIN16_WINDIR"] = windir_.path();
         suppress_library_leaks(spec, windir_);
         return std::make_unique<ChildProcess>(spec);
@@ -197,6 +218,60 @@ TEST_F(SaverOnWayland, SetupIsAWindowOfItsOwnThatEscapeEnds) {
                       << "x" << dialog.height << ") is not the headless host's dialog";
     ASSERT_TRUE(desktop_.press_key("Escape"));
     EXPECT_EQ(setup->wait_exit(milliseconds(5000)), 1) << report(*setup);
+}
+
+// On an output of scale 2, the dialog keeps its size in the compositor's
+// layout, and each of its pixels is a 2x2 block of the output's: the
+// headless host's dialog, sharp. So too when the scale changes under it.
+// The compositor would scale a buffer of the window's own size up to the
+// same blocks, so the buffers the saver gives it are read off its log.
+TEST_F(SaverOnWayland, SetupOnAScaledOutputIsTheHeadlessDialogInBlocks) {
+    ASSERT_GT(headless_setup().width, 0);
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before ? "scaled before it opens" : "scaled while it is open");
+        auto scale = [&](int s) {
+            ASSERT_EQ(desktop_.run({"swaymsg", "output HEADLESS-1 scale " + std::to_string(s)}), 0);
+        };
+        scale(before ? 2 : 1);
+        std::unique_ptr<ChildProcess> setup = start("/c", {{"WAYLAND_DEBUG", "client"}});
+        std::vector<SwayView> windows = wait_for_windows({"Quivera Setup"});
+        ASSERT_EQ(windows.size(), 1u) << report(*setup);
+        if (!before) {
+            // The output's half as large in the layout: the window is
+            // brought back onto it.
+            scale(2);
+            ASSERT_EQ(desktop_.run({"swaymsg", "[app_id=zorvane] move position center"}), 0);
+            ASSERT_TRUE(wait_until(
+                [&] {
+                    windows = wait_for_windows({"Quivera Setup"});
+                    return windows.size() == 1 && windows[0].x + windows[0].width <= 512 &&
+                           windows[0].y + windows[0].height <= 384;
+                },
+                milliseconds(5000), milliseconds(100)));
+        }
+        const SwayView& dialog = windows.front();
+        std::optional<Screenshot> shot;
+        bool same = wait_until(
+            [&] {
+                shot = desktop_.screenshot(dialog);
+                std::optional<Screenshot> small = shot ? blocks_as_pixels(*shot, 2) : std::nullopt;
+                return small && small->width == dialog.width && drawn_as_headless(*small);
+            },
+            milliseconds(5000), milliseconds(100));
+        EXPECT_TRUE(same) << "the window at " << dialog.x << "," << dialog.y << " (" << dialog.width
+                          << "x" << dialog.height << ", shot " << (shot ? shot->width : 0) << "x"
+                          << (shot ? shot->height : 0)
+                          << ") is not the headless host's dialog in 2x2 blocks";
+        ASSERT_TRUE(desktop_.press_key("Escape"));
+        EXPECT_EQ(setup->wait_exit(milliseconds(5000)), 1);
+        // A buffer of the output's pixels: twice the window's size, at scale 2.
+        std::string log = setup->err();
+        std::string buffer = ", " + std::to_string(dialog.width * 2) + ", " +
+                             std::to_string(dialog.height * 2) + ", " +
+                             std::to_string(dialog.width * 2 * 4) + ", ";
+        EXPECT_NE(log.find("set_buffer_scale(2)"), std::string::npos);
+        EXPECT_NE(log.find(buffer), std::string::npos) << "no buffer \"" << buffer << "\"";
+    }
 }
 
 TEST_F(SaverOnWayland, ChangePasswordIsAWindowOfItsOwnBesideSetup) {

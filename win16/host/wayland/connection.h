@@ -34,6 +34,8 @@ class Output {
     // In the compositor's logical coordinates: from xdg-output where it is
     // there, else from the mode and the scale.
     Rect area() const;
+    // Device pixels for each unit of the compositor's layout.
+    int scale() const { return scale_ > 1 ? scale_ : 1; }
     void watch_layout(zxdg_output_manager_v1* manager);
 
   private:

@@ -9,7 +9,7 @@ DesktopWindow::DesktopWindow(const Globals& globals, const Rect& rect,
                              const HostWindowAttributes& attributes, const DesktopWindow* owner,
                              wl_seat* seat, uint32_t serial, Events events)
     : rect_(rect), attributes_(attributes),
-      pixels_(std::max(1, rect.width()), std::max(1, rect.height())), shm_(globals.shm),
+      pixels_(std::max(1, rect.width()), std::max(1, rect.height())), globals_(globals),
       view_(globals.compositor, pixels_.bounds()),
       slots_{Slot{nullptr, DirtyTracker(pixels_.width(), pixels_.height())},
              Slot{nullptr, DirtyTracker(pixels_.width(), pixels_.height())}} {
@@ -45,27 +45,58 @@ void DesktopWindow::present(const Surface& pixels, std::span<const Rect> changed
     }
 }
 
+int DesktopWindow::wanted_scale() const {
+    int scale = 1;
+    for (const auto& output : globals_.outputs)
+        if (view_.outputs().empty() || std::ranges::count(view_.outputs(), output->output()))
+            scale = std::max(scale, output->scale());
+    return scale;
+}
+
+void DesktopWindow::copy_scaled(ShmBuffer& buffer, const Rect& r) const {
+    const int s = view_.scale();
+    auto bytes = static_cast<size_t>(r.width() * s) * sizeof(uint32_t);
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* first = buffer.row(y * s) + r.left * s;
+        if (s == 1) {
+            std::memcpy(first, pixels_.row(y) + r.left, bytes);
+            continue;
+        }
+        uint32_t* out = first;
+        for (const uint32_t* in = pixels_.row(y) + r.left; in < pixels_.row(y) + r.right; ++in)
+            out = std::fill_n(out, s, *in);
+        for (int dy = 1; dy < s; ++dy)
+            std::memcpy(buffer.row(y * s + dy) + r.left * s, first, bytes);
+    }
+}
+
 bool DesktopWindow::draw(std::string& error) {
+    if (int scale = wanted_scale(); scale != view_.scale())
+        view_.set_scale(scale, scale);
     if (!view_.ready())
         return true;
+    const int scale = view_.scale();
+    Size size{pixels_.width() * scale, pixels_.height() * scale};
     auto free = std::find_if(slots_.begin(), slots_.end(),
                              [](const Slot& s) { return !s.buffer || !s.buffer->busy(); });
     if (free == slots_.end())
         return true; // the next release lets it draw
+    if (free->buffer && free->buffer->size() != size) {
+        // Of another scale: a new one, drawn whole.
+        free->buffer.reset();
+        free->stale.mark(pixels_.bounds());
+    }
     if (!free->buffer) {
-        Rect whole = pixels_.bounds();
-        free->buffer = ShmBuffer::create(shm_, {whole.width(), whole.height()}, {&whole, 1}, error);
+        Rect whole{0, 0, size.width, size.height};
+        free->buffer = ShmBuffer::create(globals_.shm, size, {&whole, 1}, error);
         if (!free->buffer)
             return false;
     }
     ShmBuffer& buffer = *free->buffer;
     // What changed since the buffer last showed the window: this frame's
     // and the last one's, mostly the same tiles.
-    for (const Rect& r : free->stale.take()) {
-        auto bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
-        for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(buffer.row(y) + r.left, pixels_.row(y) + r.left, bytes);
-    }
+    for (const Rect& r : free->stale.take())
+        copy_scaled(buffer, r);
     view_.commit(buffer.buffer(0));
     buffer.attached(0);
     return true;

@@ -4,7 +4,9 @@
 // frame; the window asks the compositor for none. It keeps a copy of the
 // window's pixels, since the compositor asks for a frame when it will show
 // one, not when the program presents, and copies into one of two buffers
-// what changed since that buffer last showed the window.
+// what changed since that buffer last showed the window. On a scaled
+// output each of the window's pixels is a block of the output's, so that
+// it shows at its own size, sharp.
 #pragma once
 
 #include "gdi/dirty_tracker.h"
@@ -55,11 +57,15 @@ class DesktopWindow {
         DirtyTracker stale; // what changed since it last showed the window
     };
     xdg_surface* shell_surface() const;
+    // The largest scale of the outputs it is shown on (of all, until the
+    // compositor has said where it is).
+    int wanted_scale() const;
+    void copy_scaled(ShmBuffer& buffer, const Rect& r) const;
 
     Rect rect_;
     HostWindowAttributes attributes_;
     Surface pixels_;
-    wl_shm* shm_;
+    const Globals& globals_;
     View view_;
     std::array<Slot, 2> slots_;
     std::unique_ptr<XdgWindow> window_;

@@ -26,6 +26,7 @@ class ShmBuffer {
     ShmBuffer& operator=(const ShmBuffer&) = delete;
 
     uint32_t* pixels() const { return pixels_; }
+    Size size() const { return size_; }
     uint32_t* row(int y) {
         return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(size_.width);
     }

@@ -176,26 +176,64 @@ TEST_F(SaverOnWayland, DrawsItsLinesAndEndsOnAKeyRunAfterRun) {
     }
 }
 
+// Of the line pixels at even places, the share that start a 2x2 block of
+// their colour: all of them in a picture drawn at half size and doubled.
+double share_in_blocks(const Screenshot& shot) {
+    int lines = 0, blocks = 0;
+    for (int y = 0; y + 1 < shot.height; y += 2)
+        for (int x = 0; x + 1 < shot.width; x += 2) {
+            uint32_t c = shot.at(x, y);
+            if (!is_line_colour(c))
+                continue;
+            ++lines;
+            blocks +=
+                shot.at(x + 1, y) == c && shot.at(x, y + 1) == c && shot.at(x + 1, y + 1) == c;
+        }
+    return lines ? static_cast<double>(blocks) / lines : 1.0;
+}
+
+// On an output of scale 2 the lines are drawn in the output's own pixels,
+// one pixel wide, over the whole of it.
+TEST_F(SaverOnWayland, DrawsItsLinesInTheDevicePixelsOfAScaledOutput) {
+    ASSERT_EQ(desktop_.run({"swaymsg", "output HEADLESS-1 scale 2"}), 0);
+    std::unique_ptr<ChildProcess> saver = start("/s");
+    ASSERT_EQ(wait_until_covering(1).size(), 1u) << report(*saver);
+    ASSERT_TRUE(lines_drawn("HEADLESS-1")) << report(*saver);
+    std::optional<Screenshot> shot = desktop_.screenshot("HEADLESS-1");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 1024);
+    EXPECT_EQ(shot->count(0x336699), 0);
+    EXPECT_LT(share_in_blocks(*shot), 0.5);
+    ASSERT_TRUE(desktop_.press_key("Escape"));
+    EXPECT_EQ(saver->wait_exit(milliseconds(5000)), 0) << report(*saver);
+}
+
+// Both outputs covered, of one scale or (the second at scale 2) of two.
 TEST_F(SaverOnWayland, CoversEveryOutput) {
     std::string second = desktop_.add_output();
     ASSERT_NE(second, "");
-    std::unique_ptr<ChildProcess> saver = start("/s");
-    std::vector<SwayView> covering = wait_until_covering(2);
-    ASSERT_EQ(covering.size(), 2u) << report(*saver);
-    EXPECT_NE(covering[0].output, covering[1].output);
-    for (const std::string& output : {std::string("HEADLESS-1"), second}) {
-        SCOPED_TRACE(output);
-        // Each output's picture is the saver's: no pixel of the desktop.
-        bool covered = wait_until(
-            [&] {
-                std::optional<Screenshot> shot = desktop_.screenshot(output);
-                return shot && shot->count(0x336699) == 0;
-            },
-            milliseconds(5000), milliseconds(100));
-        EXPECT_TRUE(covered);
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("the second output at scale " + std::to_string(scale));
+        ASSERT_EQ(desktop_.run({"swaymsg", "output " + second + " scale " + std::to_string(scale)}),
+                  0);
+        std::unique_ptr<ChildProcess> saver = start("/s");
+        std::vector<SwayView> covering = wait_until_covering(2);
+        ASSERT_EQ(covering.size(), 2u) << report(*saver);
+        EXPECT_NE(covering[0].output, covering[1].output);
+        for (const std::string& output : {std::string("HEADLESS-1"), second}) {
+            SCOPED_TRACE(output);
+            // Each output's picture is the saver's: no pixel of the desktop.
+            bool covered = wait_until(
+                [&] {
+                    std::optional<Screenshot> shot = desktop_.screenshot(output);
+                    return shot && shot->count(0x336699) == 0;
+                },
+                milliseconds(5000), milliseconds(100));
+            EXPECT_TRUE(covered);
+        }
+        ASSERT_TRUE(desktop_.press_key("Escape"));
+        EXPECT_EQ(saver->wait_exit(milliseconds(5000)), 0) << report(*saver);
     }
-    ASSERT_TRUE(desktop_.press_key("Escape"));
-    EXPECT_EQ(saver->wait_exit(milliseconds(5000)), 0) << report(*saver);
 }
 
 TEST_F(SaverOnWayland, SetupIsAWindowOfItsOwnThatEscapeEnds) {

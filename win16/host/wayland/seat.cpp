@@ -174,7 +174,7 @@ void Seat::pointer_at(wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     std::optional<Target> target = target_of_(surface);
     if (!target)
         return;
-    Point local{wl_fixed_to_int(x), wl_fixed_to_int(y)};
+    Point local{wl_fixed_to_int(x * target->scale), wl_fixed_to_int(y * target->scale)};
     Point p{std::clamp(target->area.left + local.x, 0, screen_.width - 1),
             std::clamp(target->area.top + local.y, 0, screen_.height - 1)};
     if (p == cursor_ && local == local_)

@@ -23,10 +23,12 @@ namespace win16::wayland {
 class Seat {
   public:
     // Where on the screen a surface of the program's lies, and the window
-    // it shows (0: a part of the screen).
+    // it shows (0: a part of the screen), and the screen's pixels in each
+    // unit of the surface.
     struct Target {
         Rect area;
         HostWindowId window = 0;
+        int scale = 1;
     };
     // Nothing for a surface that is not the program's.
     using TargetOf = std::function<std::optional<Target>(wl_surface*)>;

@@ -1,6 +1,7 @@
 #include "host/wayland/wayland_host.h"
 
 #include "host/screen_size.h"
+#include "host/wayland/device_layout.h"
 
 #include <algorithm>
 
@@ -20,17 +21,18 @@ std::unique_ptr<WaylandHost> WaylandHost::create(std::string& error) {
 bool WaylandHost::open_views(std::string& error) {
     const Globals& g = globals();
     std::vector<const Output*> outputs;
-    std::vector<Rect> areas;
+    std::vector<LogicalOutput> logical;
     for (const auto& output : g.outputs)
         if (Rect a = output->area(); !a.empty()) {
             outputs.push_back(output.get());
-            areas.push_back(a);
+            logical.push_back({a, output->scale()});
         }
     if (outputs.empty()) {
         error = "the Wayland compositor shows no output to cover";
         return false;
     }
-    // The screen holds every output where the compositor lays it out.
+    // The screen holds every output in its own pixels.
+    std::vector<Rect> areas = device_layout(logical);
     Rect all = bounding_box(areas);
     size_ = {std::min(all.width(), max_screen_side), std::min(all.height(), max_screen_side)};
     auto close = [this] {
@@ -41,12 +43,12 @@ bool WaylandHost::open_views(std::string& error) {
     };
     std::vector<Rect> shown;
     for (size_t i = 0; i < outputs.size(); ++i) {
-        Rect area =
-            areas[i].offset(-all.left, -all.top).intersect({0, 0, size_.width, size_.height});
+        Rect area = areas[i].intersect({0, 0, size_.width, size_.height});
         if (area.empty())
             continue;
         shown.push_back(area);
         views_.push_back(std::make_unique<View>(g.compositor, area));
+        views_.back()->set_scale(logical[i].scale, 1);
         windows_.push_back(std::make_unique<XdgWindow>(
             g, *views_.back(), WindowOptions{"Quivera", outputs[i], nullptr}, close));
         if (dialog_area_.empty())
@@ -64,7 +66,7 @@ WaylandHost::~WaylandHost() {
 std::optional<Seat::Target> WaylandHost::target_of(wl_surface* surface) const {
     for (const auto& view : views_)
         if (view->surface() == surface)
-            return Seat::Target{view->area(), 0};
+            return Seat::Target{view->area(), 0, view->scale()};
     return std::nullopt;
 }
 

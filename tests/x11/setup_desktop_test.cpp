@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -188,6 +189,18 @@ class SetupOnTheDesktop : public testing::Test {
         desktop_.run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
     }
 
+    // Of two monitors side by side, the right one, with the pointer put on
+    // it; none when the desktop shows another number of monitors.
+    std::optional<XRect> point_at_the_right_monitor() {
+        std::vector<XRect> monitors = desktop_.monitors();
+        EXPECT_EQ(monitors.size(), 2u);
+        if (monitors.size() != 2)
+            return std::nullopt;
+        XRect right = monitors[0].x > monitors[1].x ? monitors[0] : monitors[1];
+        desktop_.warp_pointer(right.x + 100, right.y + 100);
+        return right;
+    }
+
     // Waits until w has the focus, as the window manager says.
     bool wait_active(Window w) {
         return wait_until([&] { return active_window(desktop_) == w; }, patience, milliseconds(20));
@@ -292,10 +305,9 @@ TEST_F(SetupOnTheDesktop, OpensCentredOnTheMonitorThatHoldsThePointer) {
     start({.width = 2048, .height = 768, .monitors = 2});
     if (IsSkipped())
         return;
-    std::vector<XRect> monitors = desktop_.monitors();
-    ASSERT_EQ(monitors.size(), 2u);
-    const XRect& second = monitors[0].x > monitors[1].x ? monitors[0] : monitors[1];
-    desktop_.warp_pointer(second.x + 100, second.y + 100);
+    std::optional<XRect> right = point_at_the_right_monitor();
+    ASSERT_TRUE(right);
+    const XRect second = *right;
     Window w = open_setup();
     ASSERT_NE(w, 0u);
     XRect rect = desktop_.window_rect(w);
@@ -309,10 +321,9 @@ TEST_F(SetupOnTheDesktop, HelpOpensBesideTheDialogOnItsMonitor) {
     start({.width = 3200, .height = 900, .monitors = 2});
     if (IsSkipped())
         return;
-    std::vector<XRect> monitors = desktop_.monitors();
-    ASSERT_EQ(monitors.size(), 2u);
-    const XRect& second = monitors[0].x > monitors[1].x ? monitors[0] : monitors[1];
-    desktop_.warp_pointer(second.x + 100, second.y + 100);
+    std::optional<XRect> right = point_at_the_right_monitor();
+    ASSERT_TRUE(right);
+    const XRect second = *right;
     Window setup = open_setup();
     ASSERT_NE(setup, 0u);
     ASSERT_TRUE(wait_active(setup));
